@@ -1,0 +1,28 @@
+#include "platform/events/clock.h"
+
+#include "platform/generic/declare.h"
+
+namespace Vek {
+
+void Clock::NotifieeConst::timeMinIs(double deadline) {
+  timeMin_ = deadline;
+  timer_.deadlineIs(delivering() ? deadline : infinity);
+}
+
+void Clock::NotifieeConst::expire() {
+  timeMin_ = infinity;
+  receive({timeId});
+}
+
+const Ptr<ActivityManagerConfig>& activityManager() {
+  static const auto manager = make<ActivityManagerConfig>("activityManager");
+  return manager;
+}
+
+namespace {
+
+const auto declared =
+    Declare<Clock>("Vek::Clock").constructor<Name>({"name"}).attribute("time", &Clock::time);
+
+}  // namespace
+}  // namespace Vek
