@@ -69,7 +69,12 @@ Operation onSelf(Callable callable) {
   });
 }
 
-// A method of `T`: a member function, a lambda whose first parameter is the `T`, or none.
+// A method of `T`: a member function, a function or lambda whose first parameter is the `T`, or
+// none.
+template <class T, class R, class Self, class... A>
+Operation method(R (*callable)(Self&, A...)) {
+  return onSelf<T, A...>(callable);
+}
 template <class T, class R, class C, class... A>
 Operation method(R (C::*callable)(A...)) {
   return onSelf<T, A...>(callable);

@@ -96,17 +96,18 @@ class Reactor : public PtrInterface {
   bool marked_ = false;
 };
 
-/// The base of `T::NotifieeConst`, which adds the change callbacks of `T`.
-template <class T>
-class ReactorOn : public Reactor {
+/// The base of `T::NotifieeConst`, which adds the change callbacks of `T`. With `Base`, it narrows
+/// the notifiee of a base class of `T`.
+template <class T, class Base = Reactor>
+class ReactorOn : public Base {
  public:
   using Notifier = const T;
 
   /// Null when the reactor watches nothing.
-  const T* notifier() const { return static_cast<const T*>(watched()); }
+  const T* notifier() const { return static_cast<const T*>(this->watched()); }
 
  private:
-  const Entity* accept(const PtrInterface* candidate) const final {
+  const Entity* accept(const PtrInterface* candidate) const override {
     return dynamic_cast<const T*>(candidate);
   }
 };

@@ -1,0 +1,19 @@
+// Reads a ring-buffer trace file. Nothing in the file is trusted: one that is unreadable, damaged
+// or of another kind raises `Vek::Exception`.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace Spoorlog {
+
+struct Message {
+  double time;
+  std::string text;
+};
+
+/// The file's messages, the oldest first.
+std::vector<Message> readMessages(const std::filesystem::path& path);
+
+}  // namespace Spoorlog
