@@ -66,8 +66,8 @@ const std::tuple declared{
     declare<OutputPowerSensor>("OutputPowerSensor"),
     Vek::Declare<DutyCycle>("HalPmbusPowerSupply::DutyCycle")
         .attribute("value", &DutyCycle::value, [](DutyCycle& self, DutyCycle to) { self = to; })
-        .attribute("min", [](const DutyCycle&) { return DutyCycle::min; })
-        .attribute("max", [](const DutyCycle&) { return DutyCycle::max; }),
+        .constant("min", DutyCycle::min)
+        .constant("max", DutyCycle::max),
 };
 
 }  // namespace

@@ -53,6 +53,11 @@ class Declare {
     return *this;
   }
 
+  template <class Constant>
+  Declare& constant(const Name& name, Constant value) {
+    return attribute(name, [value](const T& /*self*/) { return value; });
+  }
+
   /// An attribute that is a public data member.
   template <class Field, class C>
   Declare& field(const Name& name, Field C::*field) {
@@ -75,8 +80,8 @@ class Declare {
   }
 
   /// A `PerId` array: the collection, and `<name>Del`, `DelAll`, `Notify` and `ChangeCount`.
-  template <class Id, class Element>
-  Declare& perId(const Name& name, PerId<Id, Element>& (T::*array)()) {
+  template <class Id, class Element, class C>
+  Declare& perId(const Name& name, PerId<Id, Element>& (C::*array)()) {
     const auto of = std::mem_fn(array);
     const auto del = [of](T& self, Id id) { return of(self).del(id); };
     return collection(

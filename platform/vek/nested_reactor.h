@@ -20,7 +20,7 @@ class NestedReactor : public Base {
   /// Null once the reactor is detached.
   Owner* owner() const { return owner_; }
 
-  void ownerIs(Owner* owner) {
+  virtual void ownerIs(Owner* owner) {
     const Owner* const former = std::exchange(owner_, owner);
     if (former && former != owner && this->notifier()) {
       this->onNotifierLeft(*this->notifier());
@@ -29,9 +29,8 @@ class NestedReactor : public Base {
 
  protected:
   /// Runs a handler of the owner, unless this reactor is marked for deletion or detached.
-  template <class... Parameters>
-  void deliver(void (Owner::*handler)(Parameters...),
-               std::type_identity_t<Parameters>... arguments) {
+  template <class... A>
+  void deliver(std::type_identity_t<void (Owner::*)(const A&...)> handler, const A&... arguments) {
     if (owner_ && !this->vekMarkedForDeletion()) {
       const Ptr<Owner> keepAlive(owner_);
       (owner_->*handler)(arguments...);

@@ -1,0 +1,34 @@
+// A nested reactor on a hardware request whose buffers lie in the driver. When it is removed or
+// pointed elsewhere it abandons the request, which would otherwise run on in a driver that may be
+// destroyed next.
+#pragma once
+
+#include "driver/module.h"
+#include "platform/vek/nested_reactor.h"
+
+namespace Korvane {
+
+template <class Owner>
+class RequestReactor : public Vek::NestedReactor<OrimRequest::Notifiee, Owner> {
+ public:
+  using Vek::NestedReactor<OrimRequest::Notifiee, Owner>::NestedReactor;
+
+ private:
+  void onNotifierLeft(const Vek::Entity& former) final {
+    const_cast<OrimRequest&>(static_cast<const OrimRequest&>(former)).doAbandon();
+  }
+};
+
+// A driver can be built without its requests; these two let it carry on without them.
+
+inline void runStateIs(const Ptr<OrimRequest>& request, RunState state) {
+  if (request) {
+    request->runState(state);
+  }
+}
+
+inline RequestStatus statusOf(const Ptr<OrimRequest>& request) {
+  return request ? request->status() : RequestStatus::idle;
+}
+
+}  // namespace Korvane
