@@ -3,8 +3,9 @@
 TOOLCHAIN := g++ cmake ninja-build
 SOURCES = $(shell find platform encoding driver agent host tests -name '*.h' -o -name '*.cpp')
 JOBS := $(shell nproc)
+SCRIPT := examples/tour
 
-.PHONY: all test lint format clean
+.PHONY: all run test bench lint format clean
 .NOTPARALLEL:
 
 all:
@@ -12,11 +13,18 @@ all:
 	@test -f build/build.ninja || cmake --preset release >/dev/null
 	@cmake --build --preset release
 
+run: all
+	@SPOORLOGDIR=build build/korvane-host "$(SCRIPT)"
+
 test:
 	@scripts/require $(TOOLCHAIN) libgtest-dev libgmock-dev
 	@cmake --preset sanitize >/dev/null
 	cmake --build --preset sanitize
 	ctest --preset sanitize --parallel $(JOBS)
+
+bench: all
+	@scripts/require valgrind
+	@scripts/bench build/korvane-host
 
 lint:
 	@scripts/require $(TOOLCHAIN) libgtest-dev libgmock-dev clang-format clang-tidy
