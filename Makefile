@@ -31,7 +31,8 @@ lint:
 	@cmake --preset sanitize >/dev/null
 	@clang-format --dry-run --Werror $(SOURCES)
 	@printf '%s\n' $(filter %.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 1 \
-	  clang-tidy -p build/sanitize --quiet --extra-arg=-fno-caret-diagnostics
+	  clang-tidy -p build/sanitize --quiet \
+	  --extra-arg=-fno-caret-diagnostics --extra-arg=-Wno-unknown-warning-option
 	@echo 'lint: clean'
 
 format:

@@ -11,7 +11,7 @@ ActivitySm::ActivitySm(Ptr<ActivityConfig> activity) : activity_(std::move(activ
   activity_->machine_ = this;
 }
 
-ActivitySm::~ActivitySm() { activity_.get()->machine_ = nullptr; }
+ActivitySm::~ActivitySm() { activity_->machine_ = nullptr; }
 
 void ActivitySm::redispatch(Reactor& reactor) {
   if (waiting_.empty()) {

@@ -6,7 +6,11 @@ namespace Vek {
 
 void Clock::NotifieeConst::timeMinIs(double deadline) {
   timeMin_ = deadline;
-  timer_.deadlineIs(delivering() ? deadline : infinity);
+  if (delivering()) {
+    timer_.deadlineIs(deadline);
+  } else {
+    timer_.disarm();
+  }
 }
 
 void Clock::NotifieeConst::expire() {

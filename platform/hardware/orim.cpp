@@ -41,7 +41,7 @@ void Orim::finishRun() {
   request->statusIs(acknowledged ? OrimRequest::Status::succeeded : OrimRequest::Status::failed);
 }
 
-OrimRequest::~OrimRequest() { orim_.get()->withdraw(*this); }
+OrimRequest::~OrimRequest() { orim_->withdraw(*this); }
 
 void OrimRequest::doMakeOp(OrimOp::Opcode opcode, const U64& address, void* buffer, U32 length,
                            U8 count, U8 width, U32 flags) {

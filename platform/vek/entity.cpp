@@ -45,6 +45,7 @@ Ptr<Entity> Entity::singletonIs(const Type& type) {
 void Entity::notify(const Change& change) const {
   const Ptr<const Entity> keepAlive(this);
   ++notificationsUnderWay_;
+  // NOLINTNEXTLINE(modernize-loop-convert): the vector may grow meanwhile.
   for (std::size_t index = 0, count = reactors_.size(); index < count; ++index) {
     if (Reactor* const reactor = reactors_[index]) {
       reactor->receive(change);

@@ -96,7 +96,7 @@ TEST_F(Reactors, AnActivityHoldsNotificationsBackAndMergesThem) {
 TEST(References, AConstructorAndADestructorMayPointToTheirObject) {
   struct SelfAware : Vek::PtrInterface {
     explicit SelfAware(int& count) : deaths(count) { const Ptr<SelfAware> self(this); }
-    ~SelfAware() override { ++Ptr<SelfAware>(this).get()->deaths; }
+    ~SelfAware() override { ++Ptr<SelfAware>(this)->deaths; }
     int& deaths;
   };
   int deaths = 0;

@@ -141,15 +141,16 @@ class Soak : public Test {
     }
   }
 
-  /// Undoes only what a script did to stop the agent from following the configuration. An agent
-  /// that is running is not restarted, so what the run left behind in it stays.
+  /// Takes out the records and relays, which may be broken, and undoes what stops the agent from
+  /// following the configuration. A running agent is not restarted: what the run left in it stays.
   void expectHealthySuppliesToComeUp() {
     play("wait 1");
     for (unsigned slot = 1; slot <= slots; ++slot) {
       play("del config/powerSupply/" + std::to_string(slot));
     }
     for (const char* const line :
-         {"start", "call agent/reactorIs config=config fuse=fuse",
+         {"del config/powerFuseRelay/A", "del config/powerFuseRelay/B", "start",
+          "call agent/reactorIs config=config fuse=fuse",
           "call agent/reactor/vekDoZombieReactors on=false",
           "call agent/reactor/hasNotificationActiveIs on=true", "wait 1"}) {
       play(line);
@@ -231,7 +232,7 @@ class Soak : public Test {
     }
     output_.str("");
     host_.play(line);
-    const std::string printed = output_.str();
+    std::string printed = output_.str();
     if (const std::size_t at = printed.find("HARDWARE_"); at != std::string::npos) {
       messagesSeen.insert(printed.substr(at, printed.find(' ', at) - at));
     }
@@ -253,9 +254,7 @@ TEST_F(Soak, TheAgentOutlastsMishapsAndMisuse) {
     expectHealthySuppliesToComeUp();
   }
   // A run whose lines were all refused would prove nothing.
-  EXPECT_THAT(messagesSeen,
-              IsSupersetOf({"HARDWARE_POWER_SUPPLY_FAILED", "HARDWARE_POWER_SUPPLY_DATA_INVALID",
-                            "HARDWARE_POWER_SUPPLY_FAN_FAILURE_WARNING"}));
+  EXPECT_THAT(messagesSeen, AllOf(Contains("HARDWARE_POWER_SUPPLY_FAILED"), SizeIs(Ge(5))));
 }
 
 }  // namespace
