@@ -20,24 +20,23 @@ class Finally {
   Action action_;
 };
 
-/// The input or the output of a supply.
-struct Side {
-  Units::Volts voltage;
-  Units::Amps current;
-  Units::Watts power;
-};
+void publish(Environment::Power::VoltageRailStatus& rail, Units::Volts voltage) {
+  rail.voltageIs(voltage);
+  rail.hwStatusIs(HwStatus::ok);
+}
 
-void publish(Environment::Power::SupplyStatus& supply, const Side& input, const Side& output) {
-  const auto publishSensors = [](auto& rail, auto& sensor, const Side& side) {
-    rail->voltageIs(side.voltage);
-    rail->hwStatusIs(HwStatus::ok);
-    sensor->currentIs(side.current);
-    sensor->hwStatusIs(HwStatus::ok);
-  };
-  publishSensors(supply.inputVoltageSensor(), supply.inputCurrentSensor(), input);
-  supply.inputPowerIs(input.power);
-  publishSensors(supply.outputVoltageSensor(), supply.outputCurrentSensor(), output);
-  supply.outputPowerIs(output.power);
+void publish(Environment::Power::CurrentSensorStatus& sensor, Units::Amps current) {
+  sensor.currentIs(current);
+  sensor.hwStatusIs(HwStatus::ok);
+}
+
+void publishZeroReadings(Environment::Power::SupplyStatus& supply) {
+  publish(*supply.inputVoltageSensor(), {});
+  publish(*supply.inputCurrentSensor(), {});
+  supply.inputPowerIs({});
+  publish(*supply.outputVoltageSensor(), {});
+  publish(*supply.outputCurrentSensor(), {});
+  supply.outputPowerIs({});
 }
 
 /// The id of the ring-buffer line, which all drivers share; 0 until the open file knows the line.
@@ -137,7 +136,7 @@ void Driver::judgeAndPublish(SupplyState state) {
   device().pollIntervalIs(device().slotConfig()->defaultPollInterval());
   device().outputCurrentSignaledPotentialFailureIs(false);
   if (fault != 0) {
-    publish(*powerSupplyEnvStatus(), {}, {});  // A faulty supply's readings are not to be trusted.
+    publishZeroReadings(*powerSupplyEnvStatus());  // A faulty supply's are not to be trusted.
     state = judgeFault(state);
   } else {
     publishReadings();
@@ -212,18 +211,21 @@ void Driver::publishRawStatus() const {
   }
 }
 
+/// One by one, so that a reading that cannot be decoded does not hold back those before it.
 void Driver::publishReadings() const {
-  const Side input{inputVoltage_.voltsUserDisplay(), inputCurrent_.ampsUserDisplay(),
-                   inputPower_.wattsUserDisplay()};
-  const Side output{outputVoltage_.voltsUserDisplay(), outputCurrent_.ampsUserDisplay(),
-                    outputPower_.wattsUserDisplay()};
-  publish(*powerSupplyEnvStatus(), input, output);
-  DRIVER_TRACE(1, ">> InputVoltage(volts):  " << input.voltage);
-  DRIVER_TRACE(1, ">> InputCurrent(amps) :  " << input.current);
-  DRIVER_TRACE(1, ">> InputPower(watts) :  " << input.power);
-  DRIVER_TRACE(1, ">> OutputVoltage(volts):  " << output.voltage);
-  DRIVER_TRACE(1, ">> OutputCurrent(amps):  " << output.current);
-  DRIVER_TRACE(1, ">> OutputPower(watts) :  " << output.power);
+  auto& supply = *device().powerSupplyEnvStatus();
+  publish(*supply.inputVoltageSensor(), inputVoltage_.voltsUserDisplay());
+  publish(*supply.inputCurrentSensor(), inputCurrent_.ampsUserDisplay());
+  supply.inputPowerIs(inputPower_.wattsUserDisplay());
+  publish(*supply.outputVoltageSensor(), outputVoltage_.voltsUserDisplay());
+  publish(*supply.outputCurrentSensor(), outputCurrent_.ampsUserDisplay());
+  supply.outputPowerIs(outputPower_.wattsUserDisplay());
+  DRIVER_TRACE(1, ">> InputVoltage(volts):  " << supply.inputVoltageSensor()->voltage());
+  DRIVER_TRACE(1, ">> InputCurrent(amps) :  " << supply.inputCurrentSensor()->current());
+  DRIVER_TRACE(1, ">> InputPower(watts) :  " << supply.inputPower());
+  DRIVER_TRACE(1, ">> OutputVoltage(volts):  " << supply.outputVoltageSensor()->voltage());
+  DRIVER_TRACE(1, ">> OutputCurrent(amps):  " << supply.outputCurrentSensor()->current());
+  DRIVER_TRACE(1, ">> OutputPower(watts) :  " << supply.outputPower());
 }
 
 SupplyState Driver::judgeFault(SupplyState state) const {
