@@ -134,7 +134,7 @@ void Interpreter::doStart(Words /*words*/) {
   if (agentRuns()) {
     throw RangeException("the agent is running already; 'stop' it first");
   }
-  const auto agent = Hostkit::startAgent("Korvane::Agent", "Korvane", chassis_.database());
+  const auto agent = Hostkit::startAgent(agentTypeName, "Korvane", chassis_.database());
   tree_.rootIs(agentRoot, Vek::Value::of(agent));
 }
 

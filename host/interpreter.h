@@ -11,6 +11,9 @@
 
 namespace Host {
 
+/// The type that the plug-in must declare.
+constexpr const char* agentTypeName = "Korvane::Agent";
+
 struct PlayOptions {
   /// For error messages.
   std::string scriptName;

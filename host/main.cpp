@@ -134,6 +134,12 @@ void loadPlugin(const std::optional<std::string>& file) {
   if (!dlopen(path.c_str(), RTLD_NOW)) {
     throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
   }
+  try {
+    Vek::Type::named(Host::agentTypeName);
+  } catch (const Vek::Exception&) {
+    throw std::runtime_error("cannot load the plug-in: " + path.string() + " declares no " +
+                             Host::agentTypeName);
+  }
 }
 
 ExitStatus playScript(const Host::PlayOptions& options) {
