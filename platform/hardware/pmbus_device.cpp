@@ -10,7 +10,8 @@ struct Text<Hardware::PowerSupply::Pmbus::ValidRegisterValues> : Text<std::set<U
 
   static String8 print(const T& entry) { return valueToStrep(entry.validValues); }
   static std::optional<T> parse(std::string_view text) {
-    return T{*Text<std::set<U16>>::parse(text)};
+    const auto values = Text<std::set<U16>>::parse(text);
+    return values ? std::optional(T{*values}) : std::nullopt;
   }
 };
 

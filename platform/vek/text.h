@@ -120,11 +120,15 @@ struct Text<std::set<T>> {
   static std::optional<std::set<T>> parse(std::string_view text) {
     std::set<T> values;
     for (const std::string_view piece : split(text, ',')) {
-      values.insert(valueFromStrep<T>(piece));
+      const std::optional<T> value = Text<T>::parse(piece);
+      if (!value) {
+        return std::nullopt;
+      }
+      values.insert(*value);
     }
     return values;
   }
-  static String8 expected() { return "a list with commas between its members"; }
+  static String8 expected() { return "a list such as 1,2 with each member " + Text<T>::expected(); }
 };
 
 /// The base of `Text<E>` for an enumeration numbered from 0. The specialisation lists its `names`.
