@@ -1,5 +1,4 @@
-// What the host, scripts and tools can reach of the agent, its configuration reactor and the
-// relays.
+// What scripts and tools can reach of the agent, its configuration reactor and the relays.
 #include "agent/agent.h"
 #include "agent/power_fuse_relay.h"
 #include "platform/generic/declare.h"

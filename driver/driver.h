@@ -3,8 +3,7 @@
 //
 // A failing bus or supply never raises: it is counted, published and logged. What does raise is a
 // record whose limits or readings cannot be converted. A driver without its device, its clock or a
-// request skips whatever would need it. It can be destroyed at any moment, requests in flight or
-// not.
+// request skips whatever would need it. It can be destroyed at any moment, also in mid-request.
 //
 // This is one class in several source files; the comments below say which file holds what.
 #pragma once

@@ -86,8 +86,7 @@ void Driver::fanConfigReactorDelAll() {
   }
 }
 
-/// Whether STATUS_FANS_3_4 matters. The ids decide, not their number: a supply may have fans 1
-/// and 3.
+/// Whether STATUS_FANS_3_4 matters. The ids decide, not the count: a supply may have fans 1 and 3.
 bool Driver::hasFan3Or4() const { return device().fan(FanId(3)) || device().fan(FanId(4)); }
 
 bool Driver::ignoresZeroFanSpeed() const {

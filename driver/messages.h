@@ -1,5 +1,5 @@
 // The catalogue of operator messages. Each is raised with the supply's slot as its first argument.
-// Monitoring tools match these texts exactly, oddities included: do not tidy them.
+// Monitoring tools may match these texts exactly, oddities included: do not tidy them.
 #pragma once
 
 #include "platform/diagnostics/log.h"

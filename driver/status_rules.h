@@ -1,6 +1,5 @@
 // What each status bit means: its trace line, whether it counts as a fault, and the operator
-// message that it raises. Rows are in the order of their evaluation; a bit without a row is
-// ignored.
+// message that it raises. Rows are evaluated in their order; a bit without a row is ignored.
 #pragma once
 
 #include "driver/driver_attributes.h"

@@ -1,5 +1,4 @@
-// korvane-host: loads the plug-in and plays a script against it, or prints a ring-buffer trace
-// file.
+// korvane-host: loads the plug-in and plays a script against it, or prints a trace file.
 #include <dlfcn.h>
 
 #include <algorithm>

@@ -69,8 +69,7 @@ Operation onSelf(Callable callable) {
   });
 }
 
-// A method of `T`: a member function, a function or lambda whose first parameter is the `T`, or
-// none.
+// A method of `T`: a member function, a function or lambda that takes the `T` first, or none.
 template <class T, class R, class Self, class... A>
 Operation method(R (*callable)(Self&, A...)) {
   return onSelf<T, A...>(callable);

@@ -6,8 +6,7 @@
 
 namespace Hardware::PowerSupplySlot {
 
-/// `seconds` if it can be a poll interval; raises `Vek::RangeException` if negative or not a
-/// number.
+/// Gives `seconds` back, or raises `Vek::RangeException` if it is negative or not a number.
 double checkedInterval(double seconds);
 
 /// Named by its slot's number in decimal.

@@ -1,7 +1,6 @@
 // The ring-buffer trace: cheap enough to be always on. The file is memory mapped and of a fixed
 // size; writing a message makes no system call, the newest messages replace the oldest, and what a
-// killed process wrote can be read. A file that cannot be made leaves tracing off, and nothing
-// else.
+// killed process wrote can be read. A file that cannot be made only leaves tracing off.
 //
 // A kind of message is described once, with `MsgDesc`. Each message then holds only its arguments.
 #pragma once
