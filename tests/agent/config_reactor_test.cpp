@@ -6,7 +6,7 @@ namespace {
 
 using Vek::Ptr;
 
-class Configuration : public Rig {
+class ConfigReactor : public Rig {
  protected:
   Korvane::ConfigReactor& reactor() { return *agent().reactor(); }
   std::string drivers() { return get("agent/reactor/powerSupplyDriver"); }
@@ -20,7 +20,7 @@ class Configuration : public Rig {
   }
 };
 
-TEST_F(Configuration, StartsWithADriverForEverySlotAndThenTheRelays) {
+TEST_F(ConfigReactor, StartsWithADriverForEverySlotAndThenTheRelays) {
   supply(2);
   supply(1);
   chassis.relayIs("A", 1, "main");
@@ -40,7 +40,7 @@ TEST_F(Configuration, StartsWithADriverForEverySlotAndThenTheRelays) {
   EXPECT_EQ(driver(2).initializeRequest()->name(), "bus2.2");
 }
 
-TEST_F(Configuration, FollowsSuppliesAsTheyComeAndGo) {
+TEST_F(ConfigReactor, FollowsSuppliesAsTheyComeAndGo) {
   start();
   supply(1);
   supply(3);
@@ -57,7 +57,7 @@ TEST_F(Configuration, FollowsSuppliesAsTheyComeAndGo) {
   EXPECT_THAT(takeBus(), AllOf(Not(IsEmpty()), Each(StartsWith("3 "))));
 }
 
-TEST_F(Configuration, GivesASupplyThatIsSwappedInMidRequestANewDriver) {
+TEST_F(ConfigReactor, GivesASupplyThatIsSwappedInMidRequestANewDriver) {
   // During the initialisation, a fan cycle and a poll.
   for (const double age : {0.0, 0.001, 5.005}) {
     SCOPED_TRACE(age);
@@ -77,7 +77,7 @@ TEST_F(Configuration, GivesASupplyThatIsSwappedInMidRequestANewDriver) {
   }
 }
 
-TEST_F(Configuration, LeavesADriverAloneThatHasItsRecordAlready) {
+TEST_F(ConfigReactor, LeavesADriverAloneThatHasItsRecordAlready) {
   supply(1);
   startAndAwaitFirstPoll();
   const Ptr<Korvane::Driver> before(&driver());
@@ -91,7 +91,7 @@ TEST_F(Configuration, LeavesADriverAloneThatHasItsRecordAlready) {
   EXPECT_EQ(get("status/state"), "ok");
 }
 
-TEST_F(Configuration, ReportsARecordThatItCannotServeAndGoesOn) {
+TEST_F(ConfigReactor, ReportsARecordThatItCannotServeAndGoesOn) {
   start();
   supply(1, "fanCommandEncoding=9");
   supply(2, "orimDesc=\"\"");
@@ -104,7 +104,7 @@ TEST_F(Configuration, ReportsARecordThatItCannotServeAndGoesOn) {
   EXPECT_EQ(get("status/state"), "ok");
 }
 
-TEST_F(Configuration, OnAnotherConfigurationKeepsStrayDriversButNoStrayRelays) {
+TEST_F(ConfigReactor, OnAnotherConfigurationKeepsStrayDriversButNoStrayRelays) {
   supply(1);
   supply(2);
   for (const char* name : {"A", "A2", "B", "C"}) {
@@ -132,7 +132,7 @@ TEST_F(Configuration, OnAnotherConfigurationKeepsStrayDriversButNoStrayRelays) {
   EXPECT_EQ(drivers(), "1");
 }
 
-TEST_F(Configuration, WithoutAConfigurationKeepsEverythingAndOnlyTraces) {
+TEST_F(ConfigReactor, WithoutAConfigurationKeepsEverythingAndOnlyTraces) {
   supply(1);
   chassis.relayIs("A", 1, "main");
   start();
@@ -149,7 +149,7 @@ TEST_F(Configuration, WithoutAConfigurationKeepsEverythingAndOnlyTraces) {
   EXPECT_EQ(relays(), "A");
 }
 
-TEST_F(Configuration, RefusesToMakeADriverAgainWithOtherArguments) {
+TEST_F(ConfigReactor, RefusesToMakeADriverAgainWithOtherArguments) {
   supply(1);
   supply(2);
   start();
@@ -178,7 +178,7 @@ TEST_F(Configuration, RefusesToMakeADriverAgainWithOtherArguments) {
   EXPECT_EQ(driverIs(), "present");
 }
 
-TEST_F(Configuration, PointsADriverAtTheNewRecordEvenWhenItThenRefuses) {
+TEST_F(ConfigReactor, PointsADriverAtTheNewRecordEvenWhenItThenRefuses) {
   supply(1);
   const auto former = chassis.config()->powerSupply(1);
   supply(1);
@@ -188,7 +188,7 @@ TEST_F(Configuration, PointsADriverAtTheNewRecordEvenWhenItThenRefuses) {
   EXPECT_EQ(driver().notifier(), former.get());
 }
 
-TEST_F(Configuration, RefusesAnEmptyRecordOrRelay) {
+TEST_F(ConfigReactor, RefusesAnEmptyRecordOrRelay) {
   start();
   EXPECT_THAT(
       [&] { reactor().powerSupplyDriverIs(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr); },
@@ -198,7 +198,7 @@ TEST_F(Configuration, RefusesAnEmptyRecordOrRelay) {
                                           "Korvane::ConfigReactor::powerFuseRelay not allowed\""));
 }
 
-TEST_F(Configuration, PassesItsDeliverySwitchToDriversAndRelays) {
+TEST_F(ConfigReactor, PassesItsDeliverySwitchToDriversAndRelays) {
   supply(1);
   chassis.relayIs("A", 1, "main");
   startAndAwaitFirstPoll();
@@ -217,7 +217,7 @@ TEST_F(Configuration, PassesItsDeliverySwitchToDriversAndRelays) {
   EXPECT_EQ(get("sim/1/OPERATION"), "64");
 }
 
-TEST_F(Configuration, OnceMarkedForDeletionMakesNoDriversAndOnlyMarkedRelays) {
+TEST_F(ConfigReactor, OnceMarkedForDeletionMakesNoDriversAndOnlyMarkedRelays) {
   supply(1);
   chassis.relayIs("A", 1, "main");
   start();
