@@ -13,7 +13,7 @@ constexpr std::size_t suppliesSharingTheLoad = 2;
 constexpr Units::Amps idleCurrent{1.9};
 constexpr Units::Amps heavyCurrent{11.6};
 
-/// A count that has reached this stays there: the supply is failed until its record is replaced.
+/// A count that has reached this stays there, whatever the supply reads afterwards.
 constexpr U8 confirmationsToFail = 3;
 
 const PmbusDevice* findPeer(const Pmbus::Config& config, U32 ownSlot) {

@@ -17,7 +17,7 @@ struct ValidRegisterValues {
 };
 
 /// What the configuration states of a supply's model. The agent only reads it, and a change
-/// notifies nobody: addresses and formats take effect when `ready` is next set.
+/// notifies nobody: addresses and formats take effect when `ready` next becomes true.
 struct PmbusSettings {
   /// The base address of the supply's commands.
   U64 deviceOffset = 0;
