@@ -116,7 +116,7 @@ class ObjectTree::Place {
     requireWritable();
     std::vector<Value> arguments = key_;
     arguments.push_back(value);
-    member_->set.run(owner_, arguments);
+    explained([&] { member_->set.run(owner_, arguments); });
     if (!owner_.isObject()) {
       parent_->store(owner_);  // So far only a copy of the enclosing value has changed.
     }

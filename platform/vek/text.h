@@ -150,7 +150,9 @@ struct EnumText {
     const std::optional<Number> number = Text<Number>::parse(text);
     return number && (open || *number < names().size()) ? std::optional(E{*number}) : std::nullopt;
   }
-  static String8 expected() { return "one of " + join(names(), ", "); }
+  static String8 expected() {
+    return "one of " + join(names(), ", ") + (open ? ", or " + Text<Number>::expected() : "");
+  }
 
  private:
   static std::span<const std::string_view> names() { return Text<E>::names; }
