@@ -1,10 +1,8 @@
-#include <unistd.h>
-
 #include <filesystem>
 
 #include "platform/hostkit/smbus_dir.h"
-#include "platform/spoorlog/spoorlog.h"
 #include "tests/support/rig.h"
+#include "tests/support/trace_directory.h"
 
 namespace Testing {
 namespace {
@@ -137,29 +135,20 @@ TEST_F(AgentStartUp, NamesItsOwnAttributeAndThoseOfItsBase) {
 class AgentTraceFile : public AgentStartUp {
  protected:
   AgentTraceFile() {
-    unsetenv("SPOORLOG_DISABLE");
     unsetenv("SPOORLOGDIR");
-    fs::create_directory(directory_);
-    fs::current_path(directory_);
+    fs::current_path(traces.path);
   }
+  ~AgentTraceFile() override { fs::current_path(formerDirectory_); }
 
-  ~AgentTraceFile() override {
-    Spoorlog::close();
-    unsetenv("SPOORLOGDIR");
-    fs::current_path(formerDirectory_);
-    fs::remove_all(directory_);
-  }
-
-  const std::string processId = std::to_string(getpid());
+  const TraceDirectory traces;
 
  private:
   const fs::path formerDirectory_ = fs::current_path();
-  const fs::path directory_ = fs::temp_directory_path() / ("korvane-agent-" + processId);
 };
 
 TEST_F(AgentTraceFile, CarriesTheProcessIdUnlessItHasADirectoryOfItsOwn) {
   start();
-  EXPECT_TRUE(fs::exists("Korvane-" + processId + ".spl"));
+  EXPECT_TRUE(fs::exists("Korvane-" + traces.processId + ".spl"));
   stop();
 
   fs::create_directory("traces");

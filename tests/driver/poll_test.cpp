@@ -1,8 +1,8 @@
 #include <filesystem>
 
 #include "platform/spoorlog/reader.h"
-#include "platform/spoorlog/spoorlog.h"
 #include "tests/support/rig.h"
+#include "tests/support/trace_directory.h"
 
 namespace Testing {
 namespace {
@@ -286,25 +286,20 @@ TEST_F(Poll, AReadingThatCannotBeDecodedIsReportedAndThePollingGoesOn) {
 }
 
 TEST_F(Poll, EveryJudgedPollLeavesItsOutputPowerInTheRingBuffer) {
-  const std::string directory = TempDir() + "korvane-poll-" + std::to_string(getpid());
-  std::filesystem::create_directory(directory);
-  setenv("SPOORLOGDIR", directory.c_str(), 1);
-  unsetenv("SPOORLOG_DISABLE");
+  const TraceDirectory traces;
   supply(2);
   set("sim/2/READ_POUT", "0xf803");
   startWith("checkRegisterValidity=true validRegisterValues/STATUS_WORD=0,0x0848");
   for (const char* word : {"0", "1", "0x0848"}) {
     stateAfterPollWith(word);
   }
-  Spoorlog::close();
 
   Lines texts;
-  for (const auto& file : std::filesystem::directory_iterator(directory)) {
+  for (const auto& file : std::filesystem::directory_iterator(traces.path)) {
     for (const Spoorlog::Message& message : Spoorlog::readMessages(file)) {
       texts.push_back(message.text);
     }
   }
-  std::filesystem::remove_all(directory);
   EXPECT_THAT(texts, ElementsAre("PowerSupply1 Pout 240 W", "PowerSupply2 Pout 1.5 W",
                                  "PowerSupply2 Pout 1.5 W", "PowerSupply1 Pout 0 W",
                                  "PowerSupply2 Pout 1.5 W"));

@@ -1,12 +1,12 @@
 // Runs the real host program, which loads the real plug-in.
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "tests/support/recorder.h"
+#include "tests/support/trace_directory.h"
 
 namespace Testing {
 namespace {
@@ -23,15 +23,10 @@ struct Outcome {
 /// Works in an empty directory, which also receives the trace file.
 class HostProgram : public Test {
  protected:
-  HostProgram() { fs::create_directory(directory); }
-  ~HostProgram() override { fs::remove_all(directory); }
-
   /// `arguments` are read by a shell.
   Outcome run(const std::string& arguments) const {
     const std::string command = "cd '" + directory.string() +
-                                "' && unset SPOORLOG_DISABLE && SPOORLOGDIR=. '" KORVANE_HOST
-                                "' </dev/null >out 2>errors " +
-                                arguments;
+                                "' && '" KORVANE_HOST "' </dev/null >out 2>errors " + arguments;
     const int status = std::system(command.c_str());
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, linesOf("out"), linesOf("errors")};
   }
@@ -42,8 +37,8 @@ class HostProgram : public Test {
     return run(options + " script");
   }
 
-  const fs::path directory =
-      fs::temp_directory_path() / ("korvane-host-" + std::to_string(getpid()));
+  const TraceDirectory traces;
+  const fs::path directory = traces.path;
 
  private:
   Lines linesOf(const char* name) const {

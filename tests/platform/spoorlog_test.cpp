@@ -1,12 +1,11 @@
 #include "platform/spoorlog/spoorlog.h"
 
-#include <unistd.h>
-
 #include <csignal>
 #include <fstream>
 
 #include "platform/spoorlog/reader.h"
 #include "tests/support/recorder.h"
+#include "tests/support/trace_directory.h"
 
 namespace Testing {
 namespace {
@@ -15,16 +14,6 @@ namespace fs = std::filesystem;
 
 class RingFile : public Recorder {
  protected:
-  RingFile() {
-    fs::create_directories(directory);
-    setenv("SPOORLOGDIR", directory.c_str(), 1);
-  }
-  ~RingFile() override {
-    Spoorlog::close();
-    unsetenv("SPOORLOGDIR");
-    fs::remove_all(directory);
-  }
-
   /// With a ring of one KiB.
   static bool open(const char* name = "ring") {
     return Spoorlog::initialize(name, {8, 0, 0, 0, 0, 0, 0, 0, 0, 1}, nullptr, 0);
@@ -70,10 +59,9 @@ class RingFile : public Recorder {
     }
   }
 
-  const std::string pid = std::to_string(getpid());
-  // A "%d" in the directory is not part of the file's name, and stays.
-  const fs::path directory = fs::temp_directory_path() / ("korvane-ring-%d-" + pid);
-  Spoorlog::MsgId id = 0;
+  Spoorlog::MsgId id = 0;  // Before the directory, whose end resets it.
+  const TraceDirectory traces;
+  const fs::path directory = traces.path;
 };
 
 TEST_F(RingFile, TheNewestMessagesReplaceTheOldest) {
@@ -125,7 +113,7 @@ TEST_F(RingFile, AnOverlongTextIsCutAndSpoilsNothing) {
 
 TEST_F(RingFile, OnlyALiteralPercentDInTheNameBecomesTheProcessId) {
   ASSERT_TRUE(open("%s%n%5d-%d-%d"));
-  EXPECT_TRUE(fs::exists(directory / ("%s%n%5d-" + pid + "-" + pid)));
+  EXPECT_TRUE(fs::exists(directory / ("%s%n%5d-" + traces.processId + "-" + traces.processId)));
 }
 
 TEST_F(RingFile, OneThatCannotBeMadeLeavesTracingOff) {

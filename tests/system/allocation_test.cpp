@@ -1,12 +1,12 @@
-#include <filesystem>
 #include <sstream>
 
 #include "host/interpreter.h"
 #include "platform/spoorlog/spoorlog.h"
 #include "tests/support/recorder.h"
+#include "tests/support/trace_directory.h"
 
-// The address sanitizer's allocator calls these hooks. Weak, so that a build without it still
-// links. NOLINTNEXTLINE(bugprone-reserved-identifier)
+// The address sanitizer's allocator calls these hooks. Weak, so that a build without it links.
+// NOLINTNEXTLINE(bugprone-reserved-identifier)
 extern "C" [[gnu::weak]] int __sanitizer_install_malloc_and_free_hooks(
     void (*onAllocate)(const volatile void*, std::size_t), void (*onFree)(const volatile void*));
 
@@ -22,10 +22,7 @@ TEST(Cost, AHealthyCycleAllocatesNothing) {
   }
   __sanitizer_install_malloc_and_free_hooks(
       [](const volatile void*, std::size_t) { ++allocations; }, [](const volatile void*) {});
-  const std::string directory = TempDir() + "korvane-cost-" + std::to_string(getpid());
-  std::filesystem::create_directory(directory);
-  setenv("SPOORLOGDIR", directory.c_str(), 1);
-  unsetenv("SPOORLOG_DISABLE");
+  const TraceDirectory traces;
 
   std::ostringstream output;
   Host::Interpreter host({"test"}, output, output);
@@ -41,8 +38,6 @@ TEST(Cost, AHealthyCycleAllocatesNothing) {
   EXPECT_NE(Spoorlog::theTraceFile, nullptr);
   host.play("get config/powerSupply/2/powerSupplyEnvStatus/state");
   EXPECT_EQ(output.str(), "110.000 value config/powerSupply/2/powerSupplyEnvStatus/state ok\n");
-  Spoorlog::close();
-  std::filesystem::remove_all(directory);
 }
 
 }  // namespace
