@@ -24,8 +24,6 @@ Relay::~VekPowerFuseRelay() {
   requestIs(nullptr);
 }
 
-const Vek::Name& Relay::name() const { return notifier() ? notifier()->name() : Reactor::name(); }
-
 void Relay::handlePowerOffRequested(const Vek::String8& name) {
   VEK_TRACE(1, "ConfigReactor::VekPowerFuseRelay::handlePowerOffRequested( " << name << " )");
   if (fuse() && notifier() && name == notifier()->fuseName()) {

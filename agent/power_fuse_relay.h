@@ -14,8 +14,6 @@ class ConfigReactor::VekPowerFuseRelay final
                     ConfigReactor* configReactor);
   ~VekPowerFuseRelay() override;
 
-  /// The relay's name.
-  const Vek::Name& name() const override;
   ConfigReactor* configReactor() const { return owner(); }
   void configReactorIs(ConfigReactor* configReactor) { ownerIs(configReactor); }
 

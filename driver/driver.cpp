@@ -78,7 +78,7 @@ void Driver::doCleanup() {
   for (VekFanConfigReactor& fan : vekFanConfigReactorIterator()) {
     fan.doCleanup();
   }
-  armClockIn(Vek::infinity);
+  armIn(clock_, Vek::infinity);
 }
 
 const Vek::Name& Driver::name() const { return notifier() ? device().name() : Reactor::name(); }

@@ -168,7 +168,6 @@ class Driver final : public PmbusDevice::Notifiee, public DriverAttributes {
   Transfer clearLatchedFaults();
 
   // state_machine.cpp
-  void armClockIn(double seconds);
   void publishInaccessible();
   bool giveUpIfInaccessible();
 

@@ -23,10 +23,6 @@ FanReactor::VekFanConfigReactor(const Ptr<Vek::ActivityConfig>& activity,
   handleInitialized();
 }
 
-const Vek::Name& FanReactor::name() const {
-  return notifier() ? notifier()->name() : Reactor::name();
-}
-
 void FanReactor::handleInitialized() {
   if (initialized() || !driver()) {
     return;
@@ -113,9 +109,7 @@ void FanReactor::handleFanConfigComplete() {
   if (status == RequestStatus::succeeded) {
     takeReading(*fan);
   }
-  if (const Ptr<VekFanClock>& timer = clock_.get()) {
-    timer->timeMinIs(timer->notifier()->time() + driver()->device().pollInterval());
-  }
+  armIn(clock_, driver()->device().pollInterval());
 }
 
 void FanReactor::takeReading(const Fan& fan) {

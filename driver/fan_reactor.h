@@ -31,8 +31,6 @@ class Driver::VekFanConfigReactor final
                       FanId id, Driver* driver);
   ~VekFanConfigReactor() override { vekDoZombieReactors(true); }
 
-  /// The cooling configuration's name.
-  const Vek::Name& name() const override;
   FanId vek_index() const { return id_; }
   Driver* driver() const { return owner(); }
   void driverIs(Driver* driver) { ownerIs(driver); }

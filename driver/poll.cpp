@@ -66,7 +66,7 @@ void Driver::handlePollComplete() {
   // for ever.
   const Finally scheduleNextPoll([&] {
     if (status == RequestStatus::failed || status == RequestStatus::succeeded) {
-      armClockIn(device().pollInterval());
+      armIn(clock_, device().pollInterval());
     }
   });
   VEK_ASSERT(notifier()->slotConfig());

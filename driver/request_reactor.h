@@ -19,7 +19,14 @@ class RequestReactor : public Vek::NestedReactor<OrimRequest::Notifiee, Owner> {
   }
 };
 
-// A driver can be built without its requests; these two let it carry on without them.
+// A driver can be built without its clock or its requests; these let it carry on without them.
+
+template <class ClockReactor>
+void armIn(const Vek::OwnedReactor<ClockReactor>& clock, double seconds) {
+  if (const Ptr<ClockReactor>& timer = clock.get()) {
+    timer->timeMinIs(timer->notifier()->time() + seconds);
+  }
+}
 
 inline void runStateIs(const Ptr<OrimRequest>& request, RunState state) {
   if (request) {

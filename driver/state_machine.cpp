@@ -19,7 +19,7 @@ void Driver::handleState() {
   VEK_ASSERT(constructed());
   switch (state()) {
     case DriverState::unconfigured:
-      return armClockIn(Vek::infinity);
+      return armIn(clock_, Vek::infinity);
     case DriverState::initializing:
       if (notifier()) {
         VEK_ASSERT(powerSupplyEnvStatus()->inputVoltageSensor());
@@ -29,7 +29,7 @@ void Driver::handleState() {
       }
       return runStateIs(initializeRequest(), RunState::start);
     case DriverState::polling:
-      return armClockIn(firstPollDelay());
+      return armIn(clock_, firstPollDelay());
     case DriverState::accessFailed:
       return publishInaccessible();
   }
@@ -41,7 +41,7 @@ void Driver::handleTimeout() {
   if (state() == DriverState::unconfigured) {
     return;
   }
-  armClockIn(Vek::infinity);  // The poll's completion sets the next deadline.
+  armIn(clock_, Vek::infinity);  // The poll's completion sets the next deadline.
   runStateIs(statusPollRequest(), RunState::start);
 }
 
@@ -68,12 +68,6 @@ void Driver::handleInitializeComplete() {
     }
     stateIs(DriverState::polling);
     DRIVER_TRACE(2, "Power events logging is on");
-  }
-}
-
-void Driver::armClockIn(double seconds) {
-  if (const Ptr<VekClock>& timer = clock_.get()) {
-    timer->timeMinIs(timer->notifier()->time() + seconds);
   }
 }
 

@@ -23,7 +23,7 @@ constexpr Column columns[] = {
 
 using Row = std::array<std::string, std::size(columns)>;
 
-/// A dash for a sensor that has no reading: one that is stale must not look like a fresh one.
+/// A number only from a sensor that is good: a stale reading must not look like a fresh one.
 template <class Sensor, class Quantity>
 std::string cell(const Vek::Ptr<Sensor>& sensor, Quantity (Sensor::*reading)() const,
                  int decimals) {

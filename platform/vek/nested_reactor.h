@@ -17,6 +17,11 @@ class NestedReactor : public Base {
     this->watch(notifier, activity);
   }
 
+  /// The name of what it watches.
+  const Name& name() const override {
+    return this->notifier() ? this->notifier()->name() : Base::name();
+  }
+
   /// Null once the reactor is detached.
   Owner* owner() const { return owner_; }
 
