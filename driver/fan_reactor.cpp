@@ -79,6 +79,17 @@ void FanReactor::doPoll() {
   }
   FAN_TRACE(4, "doPoll()");
   driver()->fanHwConfig().buffer(id_).dutyCycleIs(Psu::DutyCycle(speedController()->pwmPercent()));
+  startCycle();
+}
+
+void FanReactor::doResume() const {
+  const bool tickAhead = clock_.get() && clock_.get()->armed();
+  if (!tickAhead && operable() && listedFan()) {
+    startCycle();  // Does nothing to one that is under way.
+  }
+}
+
+void FanReactor::startCycle() const {
   const DriverState state = driver()->state();
   if (state == DriverState::polling || state == DriverState::accessFailed) {
     runStateIs(fanPollAndConfigRequest(), RunState::start);

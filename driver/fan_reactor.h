@@ -2,7 +2,8 @@
 // own, at the supply's poll interval: read the speed, tell the controller, command a duty cycle.
 //
 // Only a completion arms the loop's timer. So the loop pauses when a tick finds the driver
-// initialising, or when a conversion raises; the next successful initialisation starts it again.
+// initialising, when its request is cancelled, or when a conversion raises. The next successful
+// initialisation or status poll starts it again.
 #pragma once
 
 #include "driver/driver.h"
@@ -44,6 +45,8 @@ class Driver::VekFanConfigReactor final
   void onSpeed() override;
   void handleSpeed();
   void doPoll();
+  /// Starts the loop if it has paused. The loop of a fan that is no longer listed has ended.
+  void doResume() const;
   void handleFanConfigComplete();
   void doCleanup() const { runStateIs(fanPollAndConfigRequest(), RunState::cancel); }
 
@@ -85,6 +88,7 @@ class Driver::VekFanConfigReactor final
   /// The fan's entry in the device record; empty when it is no longer listed.
   Ptr<Hardware::PowerSupply::Fan> listedFan() const;
   void buildRequest();
+  void startCycle() const;
   void takeReading(const Hardware::PowerSupply::Fan& fan);
   void countZeroReadings(bool stopped) const;
 

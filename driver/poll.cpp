@@ -1,5 +1,5 @@
 // The completion of a status poll: from raw registers to published readings and a verdict.
-#include "driver/driver.h"
+#include "driver/fan_reactor.h"
 #include "driver/messages.h"
 #include "platform/spoorlog/spoorlog.h"
 #include "platform/thermal/temperature_wrapper.h"
@@ -88,6 +88,10 @@ void Driver::handlePollFailure() {
 
 void Driver::handlePollSuccess() {
   sequentialBusErrorsIs(0);
+  // The poll vouches for the fans' health, which it can only while their loops run.
+  for (const VekFanConfigReactor& fan : vekFanConfigReactorIterator()) {
+    fan.doResume();
+  }
   if (const auto state = screenRegisters()) {
     judgeAndPublish(*state);
   }

@@ -21,6 +21,7 @@ class Clock::NotifieeConst : public ReactorOn<Clock> {
   /// `onTime` runs once, from the loop, when the clock has reached `deadline`; infinity disarms. A
   /// deadline that passes while delivery is off fires when delivery is back.
   void timeMinIs(double deadline);
+  bool armed() const { return timeMin_ < infinity; }
 
   virtual void onTime() {}
 

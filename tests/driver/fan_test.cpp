@@ -147,6 +147,49 @@ TEST_F(Fans, ATickDuringTheInitialisationPausesTheLoopUntilThatSucceeds) {
                           "1 write 0x583b 0x0046"));
 }
 
+TEST_F(Fans, APollThatSucceedsStartsALoopThatHasPaused) {
+  const std::pair<const char*, std::function<void()>> pauses[] = {
+      {"an initialisation that gives up",
+       [&] {
+         set("sim/1/failNext", "11");
+         call("driver/handleConfigured");
+       }},
+      {"a cancelled cycle",
+       [&] {
+         wait(0.001);
+         call("driver/vekFanConfigReactor/1/doCleanup");
+       }},
+      {"a reading that raises",
+       [&] {
+         set("driver/fanSpeedSensorStatus/1/encoding", "9");
+         wait(1);
+         EXPECT_THAT(takeErrors(), SizeIs(1));
+         set("driver/fanSpeedSensorStatus/1/encoding", "linear11");
+       }},
+  };
+  start();
+  for (const auto& [cause, pause] : pauses) {
+    supply(1);
+    wait(1.002);  // Half a millisecond before the fan's tick.
+    pause();
+    set("record/fan/1/envConfig/speed", "100");
+    set("sim/1/fanGain", "0");
+    wait(20);
+    EXPECT_EQ(get("sim/1/FAN_COMMAND_1"), "100") << cause;
+    EXPECT_EQ(get("record/fan/1/envStatus/hwStatus"), "2") << cause;
+  }
+}
+
+TEST_F(Fans, APollDuringTheInitialisationLeavesTheLoopPaused) {
+  startFans();
+  takeBus();
+  call("driver/initializeRequestDel");  // So the initialisation never ends.
+  call("driver/handleConfigured");
+  wait(10);
+  EXPECT_EQ(get("status/state"), "ok");
+  EXPECT_THAT(takeCommands(), IsEmpty());
+}
+
 TEST_F(Fans, TheLoopGoesOnWhileTheSupplyIsGivenUp) {
   startFans();
   set("driver/state", "accessFailed");
