@@ -1,5 +1,6 @@
 // From a device record to a working driver: the formats of its readings and its operation lists.
 #include "driver/driver.h"
+#include "driver/finally.h"
 
 namespace Korvane {
 namespace {
@@ -44,18 +45,20 @@ void Driver::handleConfigured() {
   if (!ready) {
     return;
   }
+  // The pass resets a running initialisation, which may be all that leads to the next poll, and a
+  // driver that is initializing already has no change of state to start it again.
+  const Finally keepInitializing([&] {
+    if (state() == DriverState::initializing) {
+      runStateIs(initializeRequest(), RunState::start);
+    }
+  });
   copyConversionParameters();
   buildInitializeList();
   // The fans can raise an encoding error, which must not leave the poll with half a list: it would
   // go on publishing old status registers as fresh.
   setUpFans();
   buildStatusPollList();
-  if (state() == DriverState::initializing) {
-    // There is no change of state to start the request that was just reset.
-    runStateIs(initializeRequest(), RunState::start);
-  } else {
-    stateIs(DriverState::initializing);
-  }
+  stateIs(DriverState::initializing);
 }
 
 void Driver::copyConversionParameters() {

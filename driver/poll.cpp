@@ -1,24 +1,12 @@
 // The completion of a status poll: from raw registers to published readings and a verdict.
 #include "driver/fan_reactor.h"
+#include "driver/finally.h"
 #include "driver/messages.h"
 #include "platform/spoorlog/spoorlog.h"
 #include "platform/thermal/temperature_wrapper.h"
 
 namespace Korvane {
 namespace {
-
-/// Runs an action when its scope is left, also by an exception.
-template <class Action>
-class Finally {
- public:
-  explicit Finally(Action action) : action_(std::move(action)) {}
-  Finally(const Finally&) = delete;
-  Finally& operator=(const Finally&) = delete;
-  ~Finally() { action_(); }
-
- private:
-  Action action_;
-};
 
 void publish(Environment::Power::VoltageRailStatus& rail, Units::Volts voltage) {
   rail.voltageIs(voltage);

@@ -154,17 +154,23 @@ TEST_F(Configuration, APassThatRaisesLeavesTheSupplyFullyWatched) {
   };
   start();
   for (const auto& [path, value, error] : cases) {
-    supply(1);
-    wait(5.5);
-    set(path, value);
-    reconfigure();
-    EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr(error)));
-    EXPECT_EQ(get("driver/state"), "polling");
+    for (const std::string state : {"polling", "initializing"}) {
+      SCOPED_TRACE(Message() << path << " while " << state);
+      supply(1);
+      wait(6.012);  // The second poll is on the bus, so no timer runs.
+      if (state == "initializing") {
+        reconfigure();
+      }
+      set(path, value);
+      reconfigure();
+      EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr(error)));
+      EXPECT_EQ(get("driver/state"), state);
 
-    set("sim/1/STATUS_WORD", "0x0848");
-    wait(1);
-    EXPECT_EQ(get("status/state"), "powerLoss") << path;
-    takeErrors();  // The fan loop meets the same encoding.
+      set("sim/1/STATUS_WORD", "0x0848");
+      wait(state == "polling" ? 1 : 6);
+      EXPECT_EQ(get("status/state"), "powerLoss");
+      takeErrors();  // The fan loop meets the same encoding.
+    }
   }
 }
 
