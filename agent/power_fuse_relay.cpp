@@ -44,7 +44,7 @@ void Relay::switchSupply(bool on) {
   requestIs(orim_->newRequest());
   operation_ = on ? operationOn : operationSoftOff;
   request_->runState(RunState::reset);
-  append(*request_, /*base=*/0,
+  append(*request_, *this, /*base=*/0,
          {
              Transfer::write(Command::page, allPages_),
              Transfer::write(Command::onOffConfig, obeyOperationOnly_),
@@ -56,7 +56,7 @@ void Relay::switchSupply(bool on) {
 void Relay::requestIs(const Ptr<OrimRequest>& request) {
   const Ptr<OrimRequest> former = std::exchange(request_, request);
   if (former && former != request) {
-    former->doAbandon();
+    former->runState(RunState::cancel);
   }
 }
 

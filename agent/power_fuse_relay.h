@@ -7,7 +7,8 @@
 namespace Korvane {
 
 class ConfigReactor::VekPowerFuseRelay final
-    : public Vek::NestedReactor<Pmbus::PowerFuseRelay::NotifieeConst, ConfigReactor> {
+    : public Vek::NestedReactor<Pmbus::PowerFuseRelay::NotifieeConst, ConfigReactor>,
+      public Hardware::BufferOwner {
  public:
   /// Applies a request that stands already.
   VekPowerFuseRelay(const Ptr<Vek::ActivityConfig>& activity, const RelayPtr& relay,
@@ -30,7 +31,7 @@ class ConfigReactor::VekPowerFuseRelay final
   const Ptr<Hardware::Orim>& orim() const { return orim_; }
   void orimIs(const Ptr<Hardware::Orim>& orim) { orim_ = orim; }
   const Ptr<OrimRequest>& request() const { return request_; }
-  /// Cancels the request that it replaces, whose buffers lie in this reactor.
+  /// Cancels the request that it replaces.
   void requestIs(const Ptr<OrimRequest>& request);
 
  private:

@@ -85,7 +85,7 @@ void Driver::buildInitializeList() {
     return;
   }
   request->runState(RunState::reset);
-  append(*request, pmbusDeviceOffset(), {liftWriteProtection()});
+  append(*request, *this, pmbusDeviceOffset(), {liftWriteProtection()});
   const auto limits = temperatureLimits(device());
   if (!limits) {
     return;
@@ -93,7 +93,7 @@ void Driver::buildInitializeList() {
   overTemperatureFaultLimit_.temperatureIs(
       Units::Celsius(limits->criticalThreshold() + faultLimitMargin));
   overTemperatureWarnLimit_.temperatureIs(Units::Celsius(limits->warningThreshold()));
-  append(*request, pmbusDeviceOffset(),
+  append(*request, *this, pmbusDeviceOffset(),
          {
              Transfer::write(Command::otFaultLimit, overTemperatureFaultLimit_.value),
              Transfer::write(Command::otWarnLimit, overTemperatureWarnLimit_.value),
@@ -116,7 +116,7 @@ void Driver::buildStatusPollList() {
     return;
   }
   const auto add = [&](std::initializer_list<Transfer> transfers) {
-    append(*request, pmbusDeviceOffset(), transfers);
+    append(*request, *this, pmbusDeviceOffset(), transfers);
   };
   request->runState(RunState::reset);
   for (const TempSensor& sensor : device().tempSensorIterator()) {

@@ -11,7 +11,7 @@
 
 namespace Korvane {
 
-class DriverAttributes {
+class DriverAttributes : public Hardware::BufferOwner {
  public:
   template <class T>
   using PerFan = Vek::PerId<FanId, T>;

@@ -47,7 +47,7 @@ void FanReactor::buildRequest() {
   const Ptr<OrimRequest> request = d.device().orimDesc()->orim()->newRequest();
   fanPollAndConfigRequestIs(request);
   request->runState(RunState::reset);
-  append(*request, d.pmbusDeviceOffset(),
+  append(*request, d, d.pmbusDeviceOffset(),
          {
              Transfer::read(nth(Command::readFanSpeed1, id_.value()),
                             d.fanSpeedSensorStatus().buffer(id_).value),
@@ -158,9 +158,8 @@ Ptr<Fan> FanReactor::listedFan() const {
 }
 
 void FanReactor::ownerIs(Driver* driver) {
-  const Ptr<OrimRequest> request = fanPollAndConfigRequest();
-  if (request && driver != owner()) {
-    request->doAbandon();  // Its buffers stay behind in the former driver.
+  if (driver != owner()) {
+    doCleanup();  // The request's buffers stay behind in the former driver.
   }
   NestedReactor::ownerIs(driver);
 }

@@ -1,6 +1,5 @@
 // A nested reactor on a hardware request whose buffers lie in the driver. When it is removed or
-// pointed elsewhere it abandons the request, which would otherwise run on in a driver that may be
-// destroyed next.
+// pointed elsewhere it cancels the request, whose outcome nobody would look at.
 #pragma once
 
 #include "driver/module.h"
@@ -15,7 +14,7 @@ class RequestReactor : public Vek::NestedReactor<OrimRequest::Notifiee, Owner> {
 
  private:
   void onNotifierLeft(const Vek::Entity& former) final {
-    const_cast<OrimRequest&>(static_cast<const OrimRequest&>(former)).doAbandon();
+    const_cast<OrimRequest&>(static_cast<const OrimRequest&>(former)).runState(RunState::cancel);
   }
 };
 

@@ -45,7 +45,7 @@ constexpr Command nth(Command first, U8 number) {
   return static_cast<Command>(static_cast<U8>(first) + number - 1);
 }
 
-/// One row of an operation list. The buffer must outlive the request.
+/// One row of an operation list.
 struct Transfer {
   using Opcode = Hardware::OrimOp::Opcode;
 
@@ -65,9 +65,11 @@ struct Transfer {
   U8 width;
 };
 
-/// Appends the transfers to the request's list, each at `base` plus its command code.
-inline void append(Hardware::OrimRequest& request, U64 base,
+/// Appends the transfers to the request's list, each at `base` plus its command code. All buffers
+/// of one list lie in the same `owner`.
+inline void append(Hardware::OrimRequest& request, const Hardware::BufferOwner& owner, U64 base,
                    std::initializer_list<Transfer> transfers) {
+  request.bufferOwnerIs(owner);
   for (const Transfer& transfer : transfers) {
     request.doMakeOp(transfer.opcode, base + static_cast<U8>(transfer.command), transfer.buffer,
                      transfer.length, 1, transfer.width, 0);

@@ -36,9 +36,8 @@ void Orim::grantBus() {
 void Orim::finishRun() {
   const Vek::Ptr<OrimRequest> request = queue_.front();
   withdraw(*request);
-  const bool acknowledged = std::ranges::all_of(
-      request->operations_, [&](const OrimOp& operation) { return bus_->transfer(operation); });
-  request->statusIs(acknowledged ? OrimRequest::Status::succeeded : OrimRequest::Status::failed);
+  request->statusIs(request->carryOut(*bus_) ? OrimRequest::Status::succeeded
+                                             : OrimRequest::Status::failed);
 }
 
 OrimRequest::~OrimRequest() { orim_->withdraw(*this); }
@@ -62,13 +61,17 @@ void OrimRequest::runState(RunState state) {
   } else if (state == RunState::reset) {
     orim_->withdraw(*this);
     operations_.clear();
+    buffersGone_ = nullptr;
     statusIs(Status::idle);
   }
 }
 
-void OrimRequest::doAbandon() {
-  operations_.clear();
-  runState(RunState::cancel);
+bool OrimRequest::carryOut(Bus& bus) const {
+  if (buffersGone_ && *buffersGone_) {
+    return false;
+  }
+  return std::ranges::all_of(operations_,
+                             [&](const OrimOp& operation) { return bus.transfer(operation); });
 }
 
 namespace {

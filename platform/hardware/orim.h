@@ -3,6 +3,7 @@
 // the first transfer that fails; one that is reset, cancelled or released touches no buffer again.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "platform/events/request.h"
@@ -11,6 +12,23 @@
 namespace Hardware {
 
 class OrimRequest;
+
+/// The base of an object whose members are the buffers of requests. Anybody may hold a request, so
+/// it can outlive them.
+class BufferOwner {
+ public:
+  BufferOwner(const BufferOwner&) = delete;
+  BufferOwner& operator=(const BufferOwner&) = delete;
+
+ protected:
+  BufferOwner() = default;
+  ~BufferOwner() { *gone_ = true; }
+
+ private:
+  friend class OrimRequest;
+
+  std::shared_ptr<bool> gone_ = std::make_shared<bool>(false);
+};
 
 /// The access to one bus.
 class Orim final : public Vek::Entity {
@@ -47,17 +65,21 @@ class OrimRequest final : public Vek::Request {
   void doMakeOp(OrimOp::Opcode opcode, const U64& address, void* buffer, U32 length, U8 count,
                 U8 width, U32 flags);
 
-  void runState(RunState state) override;
+  /// Says whose the buffers of the present list are. Once `owner` is gone, a run touches none of
+  /// them and fails.
+  void bufferOwnerIs(const BufferOwner& owner) { buffersGone_ = owner.gone_; }
 
-  /// Cancels the request and forgets its operations. The owner of the buffers calls this when it
-  /// lets go of the request, so that nobody can start it on them again.
-  void doAbandon();
+  void runState(RunState state) override;
 
  private:
   friend class Orim;
 
+  /// Tells whether every transfer was made.
+  bool carryOut(Bus& bus) const;
+
   Vek::Ptr<Orim> orim_;
   std::vector<OrimOp> operations_;
+  std::shared_ptr<const bool> buffersGone_;
 };
 
 /// What a configuration record says of how its device is reached.

@@ -83,6 +83,10 @@ TEST_F(FuseRelay, CancelsAPendingSequenceWhenItStartsAnotherOrGoes) {
   del("config/powerFuseRelay/A");
   EXPECT_THAT(sent(), IsEmpty());
   EXPECT_EQ(orphaned->status(), Vek::Request::Status::cancelled);
+
+  orphaned->runState(Vek::Request::RunState::start);  // Its data went with the relay.
+  EXPECT_THAT(sent(), IsEmpty());
+  EXPECT_EQ(orphaned->status(), Vek::Request::Status::failed);
 }
 
 TEST_F(FuseRelay, FollowsItsRelayToAnotherSupplyAtTheNextChange) {

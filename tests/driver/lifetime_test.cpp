@@ -63,6 +63,9 @@ TEST_F(Lifetime, DestructionCancelsEveryRequestWithoutRunningAHandler) {
   set("record/fan/1/envConfig/speed", "10");
   EXPECT_THAT(sentDuring(10), IsEmpty());
   EXPECT_THAT(takeTrace(), IsEmpty());
+  for (const auto& request : requests) {
+    EXPECT_EQ(request->status(), RequestStatus::failed);
+  }
 }
 
 TEST_F(Lifetime, ARequestThatTheDriverLetsGoOfIsCancelled) {
@@ -90,6 +93,39 @@ TEST_F(Lifetime, ARequestThatTheDriverLetsGoOfIsCancelled) {
     EXPECT_EQ(request->status(), RequestStatus::cancelled);
     subject = nullptr;
     EXPECT_THAT(sentDuring(10), IsEmpty());
+  }
+}
+
+TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
+  const std::function<void(Driver&)> cases[] = {
+      [](Driver& d) { d.statusPollRequestIs(d.statusPollRequestDel()); },
+      [](Driver& d) {
+        const auto fan = d.vekFanConfigReactor(FanId(1));
+        const auto request = fan->fanPollAndConfigRequest();
+        fan->fanPollAndConfigRequestDel();
+        fan->fanPollAndConfigRequestIs(request);
+      },
+      [](Driver& d) {
+        Korvane::driverFactory(nullptr, nullptr, nullptr, nullptr, nullptr, d.statusPollRequest());
+      },
+      [&](Driver& /*d*/) {
+        set("agent/reactor/vekPowerFuseRelay/A/request",
+            "agent/reactor/powerSupplyDriver/1/statusPollRequest");
+        set("agent/reactor/vekPowerFuseRelay/A/request", "");
+      },
+  };
+  supply(1);
+  chassis.relayIs("A", 1, "main");
+  start();
+  int row = 0;
+  for (const auto& letGo : cases) {
+    SCOPED_TRACE(row++);
+    supply(1);
+    wait(5.5);
+    letGo(driver());
+    set("sim/1/STATUS_WORD", "0x0848");
+    EXPECT_THAT(sentDuring(1), Contains("1 write 0x583b 0x003c"));
+    EXPECT_EQ(get("status/state"), "powerLoss");
   }
 }
 

@@ -139,14 +139,20 @@ TEST_F(Requests, OneThatIsReleasedLeavesTheBusToTheOthers) {
   EXPECT_THAT(takeTransfers(), ElementsAre("1.5s [2] 2", "2.5s [4] 4"));
 }
 
-TEST_F(Requests, AnAbandonedOneCannotBeStartedOnItsOldBuffers) {
+TEST_F(Requests, OneWhoseBuffersOwnerIsGoneFailsWithoutATransferUntilItHasANewList) {
+  struct Owner : Hardware::BufferOwner {};
   const auto request = reading({1});
+  const auto watcher = make<Watcher>(request);
+  request->bufferOwnerIs(Owner());
   request->runState(RunState::start);
-  request->doAbandon();
-  EXPECT_EQ(request->status(), OrimRequest::Status::cancelled);
+  wait(1);
+  request->runState(RunState::reset);
+  request->doMakeOp(OrimOp::Opcode::read, 2, &buffer, 1, 1, 1, 0);
   request->runState(RunState::start);
-  wait(5);
-  EXPECT_THAT(takeTransfers(), IsEmpty());
+  wait(1);
+  EXPECT_THAT(takeTransfers(), ElementsAre("2s [2] 2"));
+  EXPECT_THAT(watcher->seen,
+              ElementsAre("0s running", "1s failed", "1s idle", "1s running", "2s succeeded"));
 }
 
 TEST_F(Requests, ACompletionMayReleaseItsRequestAndTheBus) {
