@@ -1,5 +1,5 @@
-// The whole agent through a long, seeded run of mishaps and misuse. The sanitizers watch for
-// crashes and leaks; the test itself checks that the agent can still do its job afterwards.
+// The whole agent through long, seeded runs of mishaps and misuse. The sanitizers watch for crashes
+// and leaks; the tests themselves check that the agent still does its job.
 #include <random>
 #include <regex>
 #include <sstream>
@@ -40,6 +40,7 @@ const std::map<std::string, Lines> choices{
       "orimDesc=\"\"",
       "slotConfig/defaultPollInterval=0",
       "overTempDampeningDuration=0"}},
+    {"?failures", {"1", "10", "11", "11", "12", "30"}},
     {"?bool", {"true", "true", "false"}},
     {"?pause", {"0", "0.0003", "0.001", "0.005", "0.3", "1", "1", "6"}},
     {"?relay", {"A", "B"}},
@@ -71,6 +72,30 @@ const Lines mishaps{
     "wait ?pause",
     "start",
     "status",
+};
+
+const std::string reconfigure =
+    "set config/powerSupply/$/ready false;set config/powerSupply/$/ready true;";
+const std::string threshold = "set config/powerSupply/$/tempSensor/1/envConfig/criticalThreshold ";
+const std::string relayRequest = "set agent/reactor/vekPowerFuseRelay/A/request ";
+
+// Polls lie close together, so that chance finds the moments at which a request is under way.
+const std::string swap = "supply $ fans=1,2 pollInterval=0.03 slotConfig/defaultPollInterval=0.03";
+
+/// After none of these may a supply stay `ok` unwatched. Each is a few lines about one slot, '$'.
+const Lines episodes{
+    swap,
+    reconfigure,
+    "set sim/$/failNext ?failures",
+    "set sim/$/failNext ?failures;" + reconfigure,
+    "set sim/$/responding false;wait ?pause;set sim/$/responding true",
+    threshold + "80;" + reconfigure + threshold + "-inf",  // Raises: there is no warning threshold.
+    reconfigure + relayRequest + "agent/reactor/powerSupplyDriver/$/statusPollRequest;" +
+        relayRequest + "\"\"",
+    "relay ?relay $ ?fuse",
+    "set fuse/powerOffRequested/ ?fuse now;wait ?pause;del fuse/powerOffRequested/ ?fuse",
+    "wait ?pause",
+    "wait ?pause",
 };
 
 struct Target {
@@ -123,6 +148,7 @@ class Soak : public Test {
     play("new otherClock Vek::Clock name=other");
     play("new otherConfig Hardware::PowerSupply::Pmbus::Config name=other");
     play("new otherFuse Power::SoftwareFuse name=other");
+    play("start");
   }
 
   void step() {
@@ -162,6 +188,36 @@ class Soak : public Test {
       const std::string path = "config/powerSupply/" + number + "/powerSupplyEnvStatus/state";
       EXPECT_THAT(play("get " + path), EndsWith(path + " ok\n"));
     }
+  }
+
+  void playEpisode() {
+    std::string episode = pick(episodes);
+    std::ranges::replace(episode, '$', expand("@").front());
+    for (const std::string_view line : Vek::split(episode, ';')) {
+      play(std::string(line));
+    }
+  }
+
+  /// Takes the supply as it stands. Tells whether it was published `ok`, and so was put to the
+  /// test.
+  bool expectWatchedIfOk(unsigned slot) {
+    const std::string sim = "sim/" + std::to_string(slot) + "/";
+    const std::string getState =
+        "get config/powerSupply/" + std::to_string(slot) + "/powerSupplyEnvStatus/state";
+    if (!play(getState).ends_with(" ok\n")) {
+      return false;
+    }
+    for (const char* const setting :
+         {"failNext 0", "FAN_COMMAND_1 0", "FAN_COMMAND_2 0", "STATUS_WORD 0x0848"}) {
+      play("set " + sim + setting);
+    }
+    play("wait 5.5");  // Long enough for an initialisation and the first poll after it.
+    EXPECT_THAT(play(getState), EndsWith(" powerLoss\n"));
+    EXPECT_THAT(play("get " + sim + "FAN_COMMAND_1"), EndsWith(" 60\n"));
+    EXPECT_THAT(play("get " + sim + "FAN_COMMAND_2"), EndsWith(" 60\n"));
+    play("set " + sim + "STATUS_WORD 0");
+    play("wait 0.1");
+    return true;
   }
 
   std::set<std::string> messagesSeen;
@@ -255,6 +311,17 @@ TEST_F(Soak, TheAgentOutlastsMishapsAndMisuse) {
   }
   // A run whose lines were all refused would prove nothing.
   EXPECT_THAT(messagesSeen, AllOf(Contains("HARDWARE_POWER_SUPPLY_FAILED"), SizeIs(Ge(5))));
+}
+
+TEST_F(Soak, ASupplyThatIsPublishedOkIsWatched) {
+  int checks = 0;
+  for (unsigned round = 0; round < 300 && !HasFailure(); ++round) {
+    for (int count = 0; count < 8; ++count) {
+      playEpisode();
+    }
+    checks += expectWatchedIfOk(1 + round % slots) ? 1 : 0;
+  }
+  EXPECT_GE(checks, 100);
 }
 
 }  // namespace
