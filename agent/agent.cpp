@@ -31,7 +31,7 @@ void openTraceFile(const Vek::Name& agentName) {
   }
   // Outside a directory kept for the purpose, the process id keeps two runs apart.
   const Vek::String8 fileName = agentName + (std::getenv("SPOORLOGDIR") ? "" : "-%d") + ".spl";
-  Spoorlog::initialize(fileName.c_str(), traceFileSizes, nullptr, 0);
+  Spoorlog::initialize(fileName, traceFileSizes, nullptr, 0);
 }
 
 void setUpSmbusDirectory(const Vek::String8& sysname) {

@@ -7,6 +7,9 @@
 //
 // A description's payload is three texts: origin, argument type codes and wording. A message's is
 // its time and its arguments. A text is a length byte and its characters.
+//
+// The writer moves an extent's `begin` before it overwrites a record, and its `end` after it has
+// written one. So the file is whole at any moment, for a reader and for a process that is killed.
 #pragma once
 
 #include <array>
@@ -22,6 +25,7 @@ using Magic = std::array<char, 8>;
 inline constexpr Magic magic{'S', 'P', 'O', 'O', 'R', 'L', 'G', '1'};
 inline constexpr std::size_t descriptionAreaSize = 4096;
 inline constexpr std::size_t maxPayloadSize = 512;
+inline constexpr std::size_t maxRingSize = 16 << 20;
 
 /// The type code of a text; the only other type is a double.
 inline constexpr char textCode = 'p';

@@ -79,13 +79,20 @@ struct Description {
   }
 };
 
-bool readInto(std::istream& file, std::span<std::byte> bytes) {
-  return file.read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes)).good();
+bool readAt(std::istream& file, std::streamoff offset, std::span<std::byte> bytes) {
+  return file.seekg(offset).read(reinterpret_cast<char*>(bytes.data()), std::ssize(bytes)).good();
 }
 
-}  // namespace
+Format::Header headerOf(std::istream& file) {
+  Format::Header header{};
+  if (!readAt(file, 0, std::as_writable_bytes(std::span(&header, 1))) ||
+      header.magic != Format::magic) {
+    throw Vek::Exception("not a ring-buffer trace file");
+  }
+  return header;
+}
 
-std::vector<Message> readMessages(const std::filesystem::path& path) {
+std::vector<Message> readOnce(const std::filesystem::path& path) {
   std::error_code error;
   const std::uintmax_t size = std::filesystem::file_size(path, error);
   if (error) {
@@ -95,15 +102,15 @@ std::vector<Message> readMessages(const std::filesystem::path& path) {
   if (!file) {
     throw Vek::Exception(std::strerror(errno));
   }
-  Format::Header header{};
-  if (!readInto(file, std::as_writable_bytes(std::span(&header, 1))) ||
-      header.magic != Format::magic) {
-    throw Vek::Exception("not a ring-buffer trace file");
-  }
-  requireIntact(size > Format::ringOffset && header.ringSize == size - Format::ringOffset);
+  Format::Header header = headerOf(file);
+  requireIntact(size > Format::ringOffset && header.ringSize == size - Format::ringOffset &&
+                header.ringSize <= Format::maxRingSize);
   std::vector<std::byte> descriptionArea(Format::descriptionAreaSize);
   std::vector<std::byte> ring(header.ringSize);
-  requireIntact(readInto(file, descriptionArea) && readInto(file, ring));
+  requireIntact(readAt(file, sizeof header, descriptionArea) &&
+                readAt(file, Format::ringOffset, ring));
+  // A writer may have overwritten the oldest messages meanwhile.
+  header.messages.begin = headerOf(file).messages.begin;
 
   std::map<U16, Description> descriptions;
   forEachRecord(descriptionArea, header.descriptions, [&](U16 id, Payload payload) {
@@ -115,6 +122,22 @@ std::vector<Message> readMessages(const std::filesystem::path& path) {
     messages.push_back({payload.number(), descriptions[id].render(payload)});
   });
   return messages;
+}
+
+}  // namespace
+
+// A writer can spoil an attempt, by going all round the ring during it. Damage spoils every one.
+std::vector<Message> readMessages(const std::filesystem::path& path) {
+  constexpr int attempts = 10;
+  for (int attempt = 1;; ++attempt) {
+    try {
+      return readOnce(path);
+    } catch (const Vek::Exception&) {
+      if (attempt == attempts) {
+        throw;
+      }
+    }
+  }
 }
 
 }  // namespace Spoorlog

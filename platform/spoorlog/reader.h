@@ -13,7 +13,7 @@ struct Message {
   std::string text;
 };
 
-/// The file's messages, the oldest first.
+/// The file's messages, the oldest first. Of one that is being written, those that stayed whole.
 std::vector<Message> readMessages(const std::filesystem::path& path);
 
 }  // namespace Spoorlog

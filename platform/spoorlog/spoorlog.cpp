@@ -1,11 +1,10 @@
 #include "platform/spoorlog/spoorlog.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,12 +21,8 @@ std::span<const std::byte> bytesOf(const T& value) {
   return std::as_bytes(std::span(&value, 1));
 }
 
-/// Stores a position after everything written before it and before everything written after, so
-/// that the file is whole at whichever instruction the process is killed.
-void publish(U64& position, U64 value) {
-  std::atomic_signal_fence(std::memory_order_seq_cst);
-  std::atomic_ref(position).store(value, std::memory_order_relaxed);
-  std::atomic_signal_fence(std::memory_order_seq_cst);
+bool isPlainName(const std::string& name) {
+  return name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
 std::filesystem::path pathOf(std::string name) {
@@ -39,42 +34,41 @@ std::filesystem::path pathOf(std::string name) {
   return std::filesystem::path(directory ? directory : "") / name;
 }
 
-/// Empty on failure. The file is a new one, since truncating the old one would follow a link and
-/// pull the pages from under whoever has it mapped. Its blocks are reserved now, since a full disk
-/// would otherwise kill the process at some later write.
-std::span<std::byte> mapNewFile(const std::filesystem::path& path, std::size_t size) {
+/// Empty on failure. The file is a new one, since truncating the old one would follow a link.
+std::unique_ptr<TraceFile> makeFile(const std::filesystem::path& path, std::size_t ringSize) {
   unlink(path.c_str());
-  const int file = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (file < 0) {
-    return {};
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (descriptor < 0) {
+    return nullptr;
   }
-  void* const mapping = posix_fallocate(file, 0, static_cast<off_t>(size)) == 0
-                            ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_SHARED, file, 0)
-                            : MAP_FAILED;
-  ::close(file);
-  if (mapping == MAP_FAILED) {
+  auto file = std::make_unique<TraceFile>(descriptor, ringSize);
+  if (!file->save()) {
     unlink(path.c_str());
-    return {};
+    return nullptr;
   }
-  return {static_cast<std::byte*>(mapping), size};
+  return file;
+}
+
+/// A write beyond this size kills the process. It can be lowered from outside at any time.
+rlim_t fileSizeLimit() {
+  rlimit limit{};
+  getrlimit(RLIMIT_FSIZE, &limit);
+  return limit.rlim_cur;
 }
 
 }  // namespace
 
 TraceFile* theTraceFile = nullptr;
 
-bool initialize(const char* fileName, const SizeSpec& sizes, const char* /*secondName*/,
+bool initialize(const std::string& fileName, const SizeSpec& sizes, const char* /*secondName*/,
                 int /*flags*/) {
   close();
   const std::size_t ringSize = std::size_t{sizes.back()} * 1024;
-  if (ringSize == 0) {
+  if (ringSize == 0 || ringSize > Format::maxRingSize || !isPlainName(fileName)) {
     return false;
   }
-  const std::span<std::byte> mapping = mapNewFile(pathOf(fileName), Format::ringOffset + ringSize);
-  if (!mapping.empty()) {
-    openFile = std::make_unique<TraceFile>(mapping);
-    theTraceFile = openFile.get();
-  }
+  openFile = makeFile(pathOf(fileName), ringSize);
+  theTraceFile = openFile.get();
   return theTraceFile != nullptr;
 }
 
@@ -83,19 +77,26 @@ void close() {
   openFile.reset();
 }
 
-TraceFile::TraceFile(std::span<std::byte> mapping)
-    : mapping_(mapping),
-      header_(new (mapping.data())
-                  Format::Header{Format::magic, mapping.size() - Format::ringOffset, {}, {}}),
-      descriptions_(mapping.subspan(sizeof(Format::Header), Format::descriptionAreaSize),
+TraceFile::TraceFile(int descriptor, std::size_t ringSize)
+    : descriptor_(descriptor),
+      image_(Format::ringOffset + ringSize),
+      header_(new (image_.data()) Format::Header{Format::magic, ringSize, {}, {}}),
+      descriptions_(*this,
+                    std::span(image_).subspan(sizeof(Format::Header), Format::descriptionAreaSize),
                     header_->descriptions),
-      messages_(mapping.subspan(Format::ringOffset), header_->messages) {}
+      messages_(*this, std::span(image_).subspan(Format::ringOffset), header_->messages) {}
 
 TraceFile::~TraceFile() {
   for (MsgId* const id : ids_) {
     *id = 0;
   }
-  munmap(mapping_.data(), mapping_.size());
+  ::close(descriptor_);
+}
+
+bool TraceFile::save(std::span<const std::byte> part) const {
+  return image_.size() <= fileSizeLimit() &&
+         pwrite(descriptor_, part.data(), part.size(), part.data() - image_.data()) ==
+             std::ssize(part);
 }
 
 void RingBuf::startRecord(MsgId id) {
@@ -125,7 +126,8 @@ void RingBuf::endMsg() {
   }
   while (!fitsBesideTheOthers() && extent_->begin < extent_->end) {
     const Format::RecordHead oldest = Format::headAt(area_, extent_->begin);
-    publish(extent_->begin, extent_->begin + sizeof oldest + oldest.payloadSize);
+    extent_->begin += sizeof oldest + oldest.payloadSize;
+    file_->save(bytesOf(extent_->begin));
   }
   const U64 position = extent_->end;
   const auto payload = std::span(payload_).first(size_);
@@ -133,7 +135,17 @@ void RingBuf::endMsg() {
                                 Format::checksum(position, id_, payload)};
   Format::copyIn(area_, position, bytesOf(head));
   Format::copyIn(area_, position + sizeof head, payload);
-  publish(extent_->end, position + recordSize());
+  saveRecordAt(position);
+  extent_->end += recordSize();
+  file_->save(bytesOf(extent_->end));
+}
+
+void RingBuf::saveRecordAt(U64 position) const {
+  const std::span<const std::byte> rest = area_.subspan(position % area_.size());
+  file_->save(rest.first(std::min(recordSize(), rest.size())));
+  if (recordSize() > rest.size()) {
+    file_->save(area_.first(recordSize() - rest.size()));
+  }
 }
 
 void put(RingBuf& ring, std::string_view text) {

@@ -1,6 +1,8 @@
-// The ring-buffer trace: cheap enough to be always on. The file is memory mapped and of a fixed
-// size; writing a message makes no system call, the newest messages replace the oldest, and what a
-// killed process wrote can be read. A file that cannot be made only leaves tracing off.
+// The ring-buffer trace: cheap enough to be always on. The file is of a fixed size, the newest
+// messages replace the oldest, and what a killed process wrote can be read.
+//
+// The writer works on an image of its own and copies each change to the file, which it never reads
+// or maps. So a file that cannot be made, or whatever is done to it, costs only the trace.
 //
 // A kind of message is described once, with `MsgDesc`. Each message then holds only its arguments.
 #pragma once
@@ -12,7 +14,7 @@
 
 namespace Spoorlog {
 
-/// Sizes in KiB. There is one ring here, and its size is the last number.
+/// Sizes in KiB. There is one ring here; its size is the last number, up to `Format::maxRingSize`.
 using SizeSpec = std::array<U32, 10>;
 
 /// 0 until a description has given it a value.
@@ -23,7 +25,8 @@ class TraceFile;
 /// One area of the file, and the record that is being put together for it.
 class RingBuf {
  public:
-  RingBuf(std::span<std::byte> area, Format::Extent& extent) : area_(area), extent_(&extent) {}
+  RingBuf(const TraceFile& file, std::span<std::byte> area, Format::Extent& extent)
+      : file_(&file), area_(area), extent_(&extent) {}
 
   void startMsg(TraceFile& file, MsgId id);
   void endMsg();
@@ -37,7 +40,9 @@ class RingBuf {
   void startRecord(MsgId id);
   std::size_t recordSize() const { return sizeof(Format::RecordHead) + size_; }
   bool fitsBesideTheOthers() const;
+  void saveRecordAt(U64 position) const;
 
+  const TraceFile* file_;
   std::span<std::byte> area_;
   Format::Extent* extent_;
   MsgId id_ = 0;
@@ -51,13 +56,17 @@ void put(RingBuf& ring, double number);
 
 class TraceFile {
  public:
-  /// Takes over a mapping of a new file, which holds zeros.
-  explicit TraceFile(std::span<std::byte> mapping);
+  /// Takes over the descriptor of a new file.
+  TraceFile(int descriptor, std::size_t ringSize);
   TraceFile(const TraceFile&) = delete;
   TraceFile& operator=(const TraceFile&) = delete;
   ~TraceFile();
 
   RingBuf& ringBuf() { return messages_; }
+
+  // Copy the image, or a part of it, to its place in the file, and tell whether that worked.
+  bool save() const { return save(image_); }
+  bool save(std::span<const std::byte> part) const;
 
   /// `id` goes back to 0 when this file is closed, so that the next file gets the description too.
   void msgIdArrIs(MsgId* id) { ids_.push_back(id); }
@@ -65,7 +74,8 @@ class TraceFile {
  private:
   friend class MsgDesc;
 
-  std::span<std::byte> mapping_;
+  int descriptor_;
+  std::vector<std::byte> image_;
   Format::Header* header_;
   RingBuf descriptions_;
   RingBuf messages_;
@@ -109,9 +119,11 @@ class MsgDesc {
 extern TraceFile* theTraceFile;
 
 /// Closes any open file and begins `fileName` afresh, in $SPOORLOGDIR or else the working
-/// directory. A "%d" in the name becomes the process id. No second file is kept here, so the last
-/// two arguments select nothing. Tells whether the file is open.
-bool initialize(const char* fileName, const SizeSpec& sizes, const char* secondName, int flags);
+/// directory. A "%d" in the name becomes the process id; a '/' or NUL, which would choose another
+/// path, leaves tracing off. No second file is kept here, so the last two arguments select nothing.
+/// Tells whether the file is open.
+bool initialize(const std::string& fileName, const SizeSpec& sizes, const char* secondName,
+                int flags);
 
 void close();
 

@@ -172,6 +172,17 @@ TEST_F(AgentTraceFile, IsNotNeededForTheAgentToWork) {
   }
 }
 
+TEST_F(AgentTraceFile, IsNotMadeUnderANameThatWouldChooseAnotherPath) {
+  const std::string cutShort("victim\0", 7);
+  for (const std::string& name : {std::string("./victim"), cutShort}) {
+    const auto named = Korvane::agentFactory(name);
+    named->entityManagerIs(chassis.database());
+    named->doInit();
+    EXPECT_EQ(Spoorlog::theTraceFile, nullptr) << name;
+  }
+  EXPECT_TRUE(fs::is_empty("."));
+}
+
 TEST_F(AgentTraceFile, IsNotMadeByAnAgentThatLacksItsEntityManager) {
   EXPECT_THAT([] { agentOn(nullptr)->doInit(); },
               raises<Vek::RangeException>(HasSubstr("no entity manager")));

@@ -1,6 +1,10 @@
 #include "platform/spoorlog/spoorlog.h"
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+
 #include <csignal>
+#include <cstring>
 #include <fstream>
 
 #include "platform/spoorlog/reader.h"
@@ -14,9 +18,8 @@ namespace fs = std::filesystem;
 
 class RingFile : public Recorder {
  protected:
-  /// With a ring of one KiB.
-  static bool open(const char* name = "ring") {
-    return Spoorlog::initialize(name, {8, 0, 0, 0, 0, 0, 0, 0, 0, 1}, nullptr, 0);
+  static bool open(const char* name = "ring", U32 ringKiB = 1) {
+    return Spoorlog::initialize(name, {8, 0, 0, 0, 0, 0, 0, 0, 0, ringKiB}, nullptr, 0);
   }
 
   void write(std::string_view name, double watts) {
@@ -46,6 +49,10 @@ class RingFile : public Recorder {
   std::string contents() const {
     std::ifstream file(directory / "ring", std::ios::binary);
     return {std::istreambuf_iterator<char>(file), {}};
+  }
+
+  void overwrite(std::streamoff at, const std::string& bytes) const {
+    std::fstream(directory / "ring").seekp(at) << bytes;
   }
 
   /// What a file of these bytes reads as; nothing when the reader refuses it.
@@ -105,6 +112,61 @@ TEST_F(RingFile, WhatAKilledProcessWroteCanBeRead) {
   EXPECT_THAT(read(), ElementsAre("0s last gives 240"));
 }
 
+TEST_F(RingFile, OneThatIsBeingWrittenGivesItsWholeMessagesInOrder) {
+  ASSERT_TRUE(open("ring", 64));
+  int count = 0;
+  const auto writeUpTo = [&](int last) {
+    while (count < last) {
+      write("", ++count);
+    }
+  };
+  writeUpTo(5000);  // From here on, every message replaces an older one.
+  const pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    writeUpTo(100'000);
+    _exit(0);
+  }
+  do {
+    const auto messages = Spoorlog::readMessages(directory / "ring");
+    ASSERT_THAT(messages, Not(IsEmpty()));
+    int number = std::stoi(messages.front().text.substr(std::strlen(" gives ")));
+    for (const Spoorlog::Message& message : messages) {
+      ASSERT_EQ(message.text, " gives " + std::to_string(number++));
+    }
+  } while (waitpid(writer, nullptr, WNOHANG) == 0);
+}
+
+TEST_F(RingFile, TheWriterOutlivesWhateverIsDoneToTheFile) {
+  const auto limitFileSize = [] {
+    const rlimit limit{4096, 4096};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  };
+  const std::pair<const char*, std::function<void()>> mishaps[] = {
+      {"emptied", [&] { fs::resize_file(directory / "ring", 0); }},
+      {"an extent overwritten", [&] { overwrite(47, "\x7f"); }},
+      {"limited while open", limitFileSize},
+      {"limited before it is made",
+       [&] {
+         limitFileSize();
+         _exit(open() ? 1 : 0);
+       }},
+  };
+  for (const auto& mishap : mishaps) {
+    const auto writeThroughIt = [&] {
+      alarm(10);  // Ends a writer that hangs.
+      open();
+      write("before", 1);
+      mishap.second();
+      for (int count = 0; count < 100; ++count) {
+        write("after", 2);
+      }
+      _exit(0);
+    };
+    EXPECT_EXIT(writeThroughIt(), ExitedWithCode(0), "") << mishap.first;
+  }
+}
+
 TEST_F(RingFile, AnOverlongTextIsCutAndSpoilsNothing) {
   ASSERT_TRUE(open());
   write(std::string(5000, 'x'), 1);
@@ -119,7 +181,8 @@ TEST_F(RingFile, OnlyALiteralPercentDInTheNameBecomesTheProcessId) {
 TEST_F(RingFile, OneThatCannotBeMadeLeavesTracingOff) {
   ASSERT_TRUE(open());
   write("kept", 1);
-  EXPECT_FALSE(open("missing/ring"));
+  fs::create_directory(directory / "taken");
+  EXPECT_FALSE(open("taken"));
   EXPECT_EQ(Spoorlog::theTraceFile, nullptr);
   EXPECT_EQ(id, 0);
   EXPECT_THAT(read(), ElementsAre("0s kept gives 1"));
@@ -141,6 +204,16 @@ TEST_F(RingFile, AMissingForeignOrCutFileIsRefused) {
                                    whole.substr(0, 60), whole.substr(0, whole.size() - 1)}) {
     EXPECT_EQ(readBytes(bytes), std::nullopt) << bytes.size() << " bytes";
   }
+}
+
+TEST_F(RingFile, ARingOfOutlandishSizeIsNeitherMadeNorRead) {
+  constexpr U64 ringSize = 64 << 20;
+  EXPECT_FALSE(open("ring", ringSize / 1024));
+  ASSERT_TRUE(open());
+  overwrite(offsetof(Spoorlog::Format::Header, ringSize),
+            {reinterpret_cast<const char*>(&ringSize), sizeof ringSize});
+  fs::resize_file(directory / "ring", Spoorlog::Format::ringOffset + ringSize);
+  EXPECT_THROW(read(), Vek::Exception);
 }
 
 TEST_F(RingFile, AnyDamagedByteInUseIsRefused) {
