@@ -4,13 +4,18 @@ TOOLCHAIN := g++ cmake ninja-build
 SOURCES = $(shell find platform encoding driver agent host tests -name '*.h' -o -name '*.cpp')
 JOBS := $(shell nproc)
 SCRIPT := examples/tour
+# Off, so that a newer compiler's new warning stops no user. The tests and CI have it on.
+WERROR := OFF
+# Each version lays code out and warns in its own way. Debian 12 and 13 both have this one.
+CLANG_FORMAT := clang-format-19
+CLANG_TIDY := clang-tidy-19
 
 .PHONY: all run test bench lint format clean
 .NOTPARALLEL:
 
 all:
 	@scripts/require $(TOOLCHAIN)
-	@test -f build/build.ninja || cmake --preset release >/dev/null
+	@cmake --preset release -DKORVANE_WERROR=$(WERROR) >/dev/null
 	@cmake --build --preset release
 
 run: all
@@ -27,17 +32,17 @@ bench: all
 	@scripts/bench build/korvane-host
 
 lint:
-	@scripts/require $(TOOLCHAIN) libgtest-dev libgmock-dev clang-format clang-tidy
+	@scripts/require $(TOOLCHAIN) libgtest-dev libgmock-dev $(CLANG_FORMAT) $(CLANG_TIDY)
 	@cmake --preset sanitize >/dev/null
-	@clang-format --dry-run --Werror $(SOURCES)
+	@$(CLANG_FORMAT) --dry-run --Werror $(SOURCES)
 	@printf '%s\n' $(filter %.cpp,$(SOURCES)) | xargs -P $(JOBS) -n 1 \
-	  clang-tidy -p build/sanitize --quiet \
+	  $(CLANG_TIDY) -p build/sanitize --quiet \
 	  --extra-arg=-fno-caret-diagnostics --extra-arg=-Wno-unknown-warning-option
 	@echo 'lint: clean'
 
 format:
-	@scripts/require clang-format
-	@clang-format -i $(SOURCES)
+	@scripts/require $(CLANG_FORMAT)
+	@$(CLANG_FORMAT) -i $(SOURCES)
 
 clean:
 	rm -rf build
