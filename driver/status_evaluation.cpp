@@ -14,8 +14,8 @@ using D = PmbusDevice;
 /// Lets a register count only after it has been flagged on more than `maximum` polls in a row.
 struct Filter {
   const char* label;
-  bool Pmbus::PmbusSettings::*enabled;
-  U8 Pmbus::PmbusSettings::*maximum;
+  bool Pmbus::PmbusSettings::* enabled;
+  U8 Pmbus::PmbusSettings::* maximum;
   U8 (D::*count)() const;
   void (D::*countInc)(U8);
   void (D::*countIs)(U8);

@@ -41,7 +41,7 @@ T& self(Value& value) {
 /// `call` takes the `Value` that the operation is run on, and then arguments of the types `A`.
 template <class... A, class Call>
 Operation operation(Call call) {
-  const auto unpack = [call]<std::size_t... I>(Value & on, [[maybe_unused]] std::span<Value> values,
+  const auto unpack = [call]<std::size_t... I>(Value& on, [[maybe_unused]] std::span<Value> values,
                                                std::index_sequence<I...>) {
     return call(on, Parameter<std::decay_t<A>>::from(values[I])...);
   };

@@ -41,8 +41,7 @@ class Declare {
   /// A factory that just constructs the object from arguments of the types `A`.
   template <class... A>
   Declare& constructor(const std::vector<Name>& parameters) {
-    return factory(
-        +[](const A&... arguments) { return make<T>(arguments...); }, parameters);
+    return factory(+[](const A&... arguments) { return make<T>(arguments...); }, parameters);
   }
 
   template <class Get, class Set = std::nullptr_t>
@@ -60,7 +59,7 @@ class Declare {
 
   /// An attribute that is a public data member.
   template <class Field, class C>
-  Declare& field(const Name& name, Field C::*field) {
+  Declare& field(const Name& name, Field C::* field) {
     return attribute(
         name, [field](const T& self) { return self.*field; },
         [field](T& self, const Field& value) { self.*field = value; });

@@ -80,7 +80,7 @@ void close() {
 TraceFile::TraceFile(int descriptor, std::size_t ringSize)
     : descriptor_(descriptor),
       image_(Format::ringOffset + ringSize),
-      header_(new (image_.data()) Format::Header{Format::magic, ringSize, {}, {}}),
+      header_(new(image_.data()) Format::Header{Format::magic, ringSize, {}, {}}),
       descriptions_(*this,
                     std::span(image_).subspan(sizeof(Format::Header), Format::descriptionAreaSize),
                     header_->descriptions),

@@ -60,7 +60,8 @@ class Ptr {
   Ptr(const Ptr& other) : Ptr(other.object_) {}
   Ptr(Ptr&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
   template <class U>
-  requires std::convertible_to<U*, T*> Ptr(const Ptr<U>& other) : Ptr(other.get()) {}
+    requires std::convertible_to<U*, T*>
+  Ptr(const Ptr<U>& other) : Ptr(other.get()) {}
   ~Ptr() {
     if (object_) {
       object_->release();

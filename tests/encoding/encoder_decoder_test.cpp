@@ -94,12 +94,9 @@ TEST_F(Conversion, Decodes) {
   for (const auto& [input, value] : cases) {
     EXPECT_DOUBLE_EQ(input.decode(), value) << input.value;
   }
-  EXPECT_THAT(
-      [] {
-        (Input{1, linear16, 0x20}.decode());
-      },
-      raises<Vek::RangeException>(
-          "pmbusLinear16DecodeExponent: Exponent 20 is not Linear16 encoded"));
+  EXPECT_THAT([] { (Input{1, linear16, 0x20}.decode()); },
+              raises<Vek::RangeException>(
+                  "pmbusLinear16DecodeExponent: Exponent 20 is not Linear16 encoded"));
 }
 
 TEST_F(Conversion, UnknownEncodingRaisesAfterTheFirstTraceLine) {
