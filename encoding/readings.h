@@ -4,8 +4,8 @@
 #pragma once
 
 #include "encoding/encoder_decoder.h"
+#include "platform/environment/units.h"
 #include "platform/hardware/registers.h"
-#include "platform/hardware/units.h"
 #include "platform/vek/bounded.h"
 
 namespace HalPmbusPowerSupply {

@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 
 namespace Vek {
 namespace {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/environment/hw_status.h"
-#include "platform/hardware/units.h"
+#include "platform/environment/units.h"
 
 namespace Environment::Temperature {
 

@@ -25,7 +25,10 @@ const Ptr<ActivityManagerConfig>& activityManager() {
 
 namespace {
 
-const auto declared =
+const auto declaredActivity =
+    Declare<ActivityConfig>("Vek::ActivityConfig").constructor<Name>({"name"});
+
+const auto declaredClock =
     Declare<Clock>("Vek::Clock").constructor<Name>({"name"}).attribute("time", &Clock::time);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The event loop's time as an entity, so that a timer can be a reactor like any other.
 #pragma once
 
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 #include "platform/vek/reactor.h"
 
 namespace Vek {

@@ -6,8 +6,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/events/event_loop.h"
 #include "platform/vek/entity.h"
+#include "platform/vek/event_loop.h"
 #include "platform/vek/text.h"
 
 namespace Kinvault {

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 
 namespace Spoorlog {
 namespace {

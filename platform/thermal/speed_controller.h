@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/hardware/units.h"
+#include "platform/environment/units.h"
 #include "platform/vek/reactor.h"
 
 namespace FanDriver {

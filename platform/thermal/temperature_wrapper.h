@@ -1,7 +1,7 @@
 // Tells a temperature that electronics can have from a sensor's nonsense.
 #pragma once
 
-#include "platform/hardware/units.h"
+#include "platform/environment/units.h"
 
 namespace Caldrith {
 

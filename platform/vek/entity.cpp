@@ -1,20 +1,10 @@
 #include "platform/vek/entity.h"
 
 #include <algorithm>
-#include <map>
 
-#include "platform/generic/type.h"
 #include "platform/vek/reactor.h"
 
 namespace Vek {
-namespace {
-
-std::map<Name, Ptr<Entity>>& singletons() {
-  static std::map<Name, Ptr<Entity>> byTypeName;
-  return byTypeName;
-}
-
-}  // namespace
 
 String8 Entity::attributeString(AttributeId id) const {
   switch (id) {
@@ -25,19 +15,6 @@ String8 Entity::attributeString(AttributeId id) const {
     default:
       return {};
   }
-}
-
-Ptr<Entity> Entity::singletonExists(const Name& typeName) {
-  const auto found = singletons().find(typeName);
-  return found == singletons().end() ? nullptr : found->second;
-}
-
-Ptr<Entity> Entity::singletonIs(const Type& type) {
-  Ptr<Entity>& singleton = singletons()[type.name()];
-  if (!singleton) {
-    singleton = ptrCast<Entity>(type.create({}).object());
-  }
-  return singleton;
 }
 
 // A handler may register, unregister or release any reactor, or this entity. So the walk goes by

@@ -49,6 +49,7 @@ class Entity : public PtrInterface {
   void zeroReferencesIs(bool on) { store(zeroReferences_, on, zeroReferencesId); }
 
   /// The process's one entity of the named type; empty until `singletonIs` has made it.
+  /// The generic interface supplies these two, as it does `fwkType`.
   static Ptr<Entity> singletonExists(const Name& typeName);
   static Ptr<Entity> singletonIs(const Type& type);
 

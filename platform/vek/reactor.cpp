@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 
 namespace Vek {
 

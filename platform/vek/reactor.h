@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "platform/events/activity.h"
+#include "platform/vek/activity.h"
 #include "platform/vek/entity.h"
 
 namespace Vek {

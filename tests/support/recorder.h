@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/diagnostics/trace.h"
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 
 namespace Testing {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/events/event_loop.h"
 #include "platform/vek/entity.h"
+#include "platform/vek/event_loop.h"
 
 namespace Vek {
 

@@ -1,8 +1,7 @@
-#include "platform/events/activity.h"
+#include "platform/vek/activity.h"
 
 #include <algorithm>
 
-#include "platform/generic/declare.h"
 #include "platform/vek/reactor.h"
 
 namespace Vek {
@@ -41,9 +40,4 @@ Ptr<ActivitySm> vekActivitySmFor(const Ptr<ActivityConfig>& activity) {
   return activity->machine_ ? activity->machine_ : make<ActivitySm>(activity);
 }
 
-namespace {
-
-const auto declared = Declare<ActivityConfig>("Vek::ActivityConfig").constructor<Name>({"name"});
-
-}  // namespace
 }  // namespace Vek

@@ -1,4 +1,4 @@
-#include "platform/events/event_loop.h"
+#include "platform/vek/event_loop.h"
 
 #include <algorithm>
 #include <utility>
