@@ -37,7 +37,9 @@ class ConfigReactor::VekPowerFuseRelay final
  private:
   class VekFuse final
       : public Vek::NestedReactor<Power::SoftwareFuse::NotifieeConst, VekPowerFuseRelay> {
+   public:
     using NestedReactor::NestedReactor;
+    void vekPowerFuseRelayIs(VekPowerFuseRelay* relay) { ownerIs(relay); }
     void onPowerOffRequested(const Vek::String8& key) override {
       deliver(&VekPowerFuseRelay::handlePowerOffRequested, key);
     }

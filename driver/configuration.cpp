@@ -53,6 +53,7 @@ void Driver::handleConfigured() {
     }
   });
   copyConversionParameters();
+  clearFaultsIs(0);
   buildInitializeList();
   // The fans can raise an encoding error, which must not leave the poll with half a list: it would
   // go on publishing old status registers as fresh.

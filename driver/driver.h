@@ -137,15 +137,21 @@ class Driver final : public PmbusDevice::Notifiee, public DriverAttributes {
 
  private:
   class VekClock final : public Vek::NestedReactor<Vek::Clock::NotifieeConst, Driver> {
+   public:
     using NestedReactor::NestedReactor;
+    void driverIs(Driver* driver) { ownerIs(driver); }
     void onTime() override { deliver(&Driver::handleTimeout); }
   };
   class VekInitializeRequest final : public RequestReactor<Driver> {
+   public:
     using RequestReactor::RequestReactor;
+    void driverIs(Driver* driver) { ownerIs(driver); }
     void onStatus() override { deliver(&Driver::handleInitializeComplete); }
   };
   class VekStatusPollRequest final : public RequestReactor<Driver> {
+   public:
     using RequestReactor::RequestReactor;
+    void driverIs(Driver* driver) { ownerIs(driver); }
     void onStatus() override { deliver(&Driver::handlePollComplete); }
   };
   class StatusEvaluation;

@@ -73,6 +73,13 @@ class DriverAttributes : public Hardware::BufferOwner {
   }
   void fanSpeedZeroCountIs(FanId id, U8 to) { fanSpeedZeroCount_.valueIs(id, to); }
   void fanFailedIs(FanId id, bool to) { fanFailed_.valueIs(id, to); }
+  void tempSensorStatusIs(TempSensorId id, const Psu::TempSensorStatus& to) {
+    tempSensorStatus_.valueIs(id, to);
+  }
+  void fanSpeedSensorStatusIs(FanId id, const Psu::FanSpeedSensorStatus& to) {
+    fanSpeedSensorStatus_.valueIs(id, to);
+  }
+  void fanHwConfigIs(FanId id, const Psu::FanSpeedConfig& to) { fanHwConfig_.valueIs(id, to); }
 
   const Psu::InputVoltageSensor& inputVoltage() const { return inputVoltage_; }
   void inputVoltageIs(const Psu::InputVoltageSensor& to) { inputVoltage_ = to; }

@@ -28,6 +28,20 @@ class Driver::VekFanEnvConfig final : public Vek::PtrInterface {
 class Driver::VekFanConfigReactor final
     : public Vek::NestedReactor<Environment::Cooling::FanConfig::NotifieeConst, Driver> {
  public:
+  class VekFanClock final
+      : public Vek::NestedReactor<Vek::Clock::NotifieeConst, VekFanConfigReactor> {
+   public:
+    using NestedReactor::NestedReactor;
+    void vekFanConfigReactorIs(VekFanConfigReactor* fan) { ownerIs(fan); }
+    void onTime() override { deliver(&VekFanConfigReactor::doPoll); }
+  };
+  class VekFanPollAndConfigRequest final : public RequestReactor<VekFanConfigReactor> {
+   public:
+    using RequestReactor::RequestReactor;
+    void vekFanConfigReactorIs(VekFanConfigReactor* fan) { ownerIs(fan); }
+    void onStatus() override { deliver(&VekFanConfigReactor::handleFanConfigComplete); }
+  };
+
   VekFanConfigReactor(const Ptr<Vek::ActivityConfig>& activity, const FanConfigPtr& config,
                       FanId id, Driver* driver);
   ~VekFanConfigReactor() override { vekDoZombieReactors(true); }
@@ -52,11 +66,11 @@ class Driver::VekFanConfigReactor final
 
   Ptr<const Vek::Clock> fanClock() const { return clock_.notifier(); }
   void fanClockIs(const Ptr<const Vek::Clock>& clock);
-  Ptr<const Vek::Clock> fanClockDel() { return clock_.del(); }
+  Ptr<VekFanClock> fanClockDel() { return clock_.drop(); }
 
   Ptr<OrimRequest> fanPollAndConfigRequest() const { return request_.notifier(); }
   void fanPollAndConfigRequestIs(const Ptr<OrimRequest>& request);
-  Ptr<OrimRequest> fanPollAndConfigRequestDel() { return request_.del(); }
+  Ptr<VekFanPollAndConfigRequest> fanPollAndConfigRequestDel() { return request_.drop(); }
 
   const Ptr<SpeedController>& speedController() const { return controller_.get(); }
   /// Keeps the present controller, with what it has learnt, if it has this name and maximum.
@@ -67,16 +81,6 @@ class Driver::VekFanConfigReactor final
   void ownerIs(Driver* driver) override;
 
  private:
-  class VekFanClock final
-      : public Vek::NestedReactor<Vek::Clock::NotifieeConst, VekFanConfigReactor> {
-    using NestedReactor::NestedReactor;
-    void onTime() override { deliver(&VekFanConfigReactor::doPoll); }
-  };
-  class VekFanPollAndConfigRequest final : public RequestReactor<VekFanConfigReactor> {
-    using RequestReactor::RequestReactor;
-    void onStatus() override { deliver(&VekFanConfigReactor::handleFanConfigComplete); }
-  };
-
   Ptr<VekFanClock> newFanClock(const Ptr<const Vek::Clock>& clock);
   Ptr<VekFanPollAndConfigRequest> newFanPollAndConfigRequest(const Ptr<OrimRequest>& request);
   void forEachOwned(Cascade cascade, const Visitor& visit) override;

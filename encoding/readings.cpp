@@ -50,6 +50,10 @@ Vek::Declare<T> declare(const Vek::Name& name) {
 }
 
 const std::tuple declared{
+    declare<PmbusSensorStatus>("PmbusSensorStatus"),
+    declare<PmbusVoltageSensorStatus>("PmbusVoltageSensorStatus"),
+    declare<PmbusCurrentSensorStatus>("PmbusCurrentSensorStatus"),
+    declare<PmbusPowerSensorStatus>("PmbusPowerSensorStatus"),
     declare<TempSensorStatus>("TempSensorStatus")
         .attribute("temperature", &TempSensorStatus::temperature),
     declare<TemperatureLimitConfig>("TemperatureLimitConfig")

@@ -87,6 +87,16 @@ std::optional<PmbusSensorStatus> parseSensorStatus(std::string_view text);
 
 }  // namespace HalPmbusPowerSupply
 
+/// A duty cycle out of range raises the same text, whether it is read or constructed.
+template <>
+inline HalPmbusPowerSupply::DutyCycle Vek::valueFromStrep(std::string_view text) {
+  using HalPmbusPowerSupply::DutyCycle;
+  if (const std::optional<DutyCycle> dutyCycle = Text<DutyCycle>::parse(text)) {
+    return *dutyCycle;
+  }
+  refuseText<DutyCycle>(text);
+}
+
 template <std::derived_from<HalPmbusPowerSupply::PmbusSensorStatus> T>
 struct Vek::Text<T> {
   static Vek::String8 print(const T& status) { return printSensorStatus(status); }

@@ -110,7 +110,14 @@ class OwnedReactor {
     }
   }
 
-  NotifierPtr del() { return retire(std::exchange(reactor_, nullptr)); }
+  /// Retires the reactor, and returns it.
+  Ptr<R> drop() {
+    Ptr<R> former = std::exchange(reactor_, nullptr);
+    retire(former);
+    return former;
+  }
+  /// The same, but returns what it watched.
+  NotifierPtr del() { return notifierOf(drop()); }
 
   void visit(const std::function<void(Reactor&)>& visitor) const {
     if (reactor_) {

@@ -78,7 +78,7 @@ void Reactor::vekDoZombieReactors(bool on) {
     hasNotificationActiveIs(!on);
   }
   forEachOwned(Cascade::mark, [on](Reactor& owned) { owned.vekDoZombieReactors(on); });
-  marked_ = on;
+  vekMarkedForDeletionIs(on);
 }
 
 Ptr<ActivityConfig> Reactor::vekFwkActivity() const {

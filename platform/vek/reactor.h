@@ -30,8 +30,10 @@ class Reactor : public PtrInterface {
   bool hasNotificationActive() const { return active_; }
   void hasNotificationActiveIs(bool on);
 
-  /// Marking a reactor also switches it off. Callbacks test the mark before they run a handler.
+  /// Callbacks test the mark before they run a handler.
   bool vekMarkedForDeletion() const { return marked_; }
+  void vekMarkedForDeletionIs(bool on) { marked_ = on; }
+  /// Marks the reactor and those that it owns, and switches them off; or undoes that.
   void vekDoZombieReactors(bool on);
 
   /// A reactor with an activity gets its notifications on a later turn of the loop.

@@ -36,6 +36,11 @@ String8 valueToStrep(const T& value) {
 }
 
 template <class T>
+[[noreturn]] void refuseText(std::string_view text, const String8& reason = {}) {
+  throw RangeException("'" + String8(text) + "' is not " + Text<T>::expected() + reason);
+}
+
+template <class T>
 T valueFromStrep(std::string_view text) {
   String8 reason;
   try {
@@ -45,7 +50,7 @@ T valueFromStrep(std::string_view text) {
   } catch (const RangeException& refusal) {
     reason = format(" (%s)", refusal.what());
   }
-  throw RangeException("'" + String8(text) + "' is not " + Text<T>::expected() + reason);
+  refuseText<T>(text, reason);
 }
 
 template <class Range>

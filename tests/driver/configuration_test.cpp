@@ -162,7 +162,9 @@ TEST_F(Configuration, APassThatRaisesLeavesTheSupplyFullyWatched) {
         reconfigure();
       }
       set(path, value);
+      set("driver/clearFaults", "7");
       reconfigure();
+      EXPECT_EQ(get("driver/clearFaults"), "0");
       EXPECT_THAT(takeErrors(), ElementsAre(HasSubstr(error)));
       EXPECT_EQ(get("driver/state"), state);
 

@@ -101,9 +101,7 @@ TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
       [](Driver& d) { d.statusPollRequestIs(d.statusPollRequestDel()); },
       [](Driver& d) {
         const auto fan = d.vekFanConfigReactor(FanId(1));
-        const auto request = fan->fanPollAndConfigRequest();
-        fan->fanPollAndConfigRequestDel();
-        fan->fanPollAndConfigRequestIs(request);
+        fan->fanPollAndConfigRequestIs(fan->fanPollAndConfigRequestDel()->notifier());
       },
       [](Driver& d) {
         Korvane::driverFactory(nullptr, nullptr, nullptr, nullptr, nullptr, d.statusPollRequest());
@@ -127,6 +125,16 @@ TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
     EXPECT_THAT(sentDuring(1), Contains("1 write 0x583b 0x003c"));
     EXPECT_EQ(get("status/state"), "powerLoss");
   }
+}
+
+TEST_F(Lifetime, ATimerThatAFanLetGoOfNeverReachesItAgain) {
+  supply(1);
+  const auto subject = newDriver();
+  wait(0.5);
+  const auto timer = subject->vekFanConfigReactor(FanId(1))->fanClockDel();
+  EXPECT_TRUE(timer->vekMarkedForDeletion());
+  timer->vekDoZombieReactors(false);
+  EXPECT_THAT(sentDuring(2), IsEmpty());
 }
 
 TEST_F(Lifetime, CleanUpStopsTheRequestsAndThePollTimerButNotTheFanTimers) {

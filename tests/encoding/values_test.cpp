@@ -58,9 +58,10 @@ TEST(Commands, DutyCycleEndsAtOneHundred) {
   EXPECT_EQ(command.value, 0x0064);
 
   const auto refused = raises<Vek::RangeException>(
-      HasSubstr("DutyCycle::value < DutyCycle::min or > DutyCycle::max not allowed"));
+      "DutyCycle::value < DutyCycle::min or > DutyCycle::max not allowed");
   EXPECT_THAT([] { return DutyCycle(101); }, refused);
   EXPECT_THAT([] { return Vek::valueFromStrep<DutyCycle>("256"); }, refused);
+  EXPECT_THROW(Vek::valueFromStrep<DutyCycle>("1.5"), Vek::RangeException);
 }
 
 TEST(Readings, TextFormCarriesAllSixFields) {
@@ -72,6 +73,17 @@ TEST(Readings, TextFormCarriesAllSixFields) {
   const TempSensorStatus before = reading;
   reading.encoding = PmbusEncoding::direct16;
   EXPECT_NE(reading, before);
+}
+
+TEST(Readings, TheBaseTypesCanBeMadeByName) {
+  Vek::ObjectTree tree;
+  for (const auto& [kind, attribute] :
+       {std::pair("", "value"), {"Voltage", "value"}, {"Current", "amps"}, {"Power", "watts"}}) {
+    tree.rootIs("r",
+                tree.create(Vek::format("HalPmbusPowerSupply::Pmbus%sSensorStatus", kind), {}));
+    tree.set("r/value", "7");
+    EXPECT_EQ(tree.get(std::string("r/") + attribute), "7") << kind;
+  }
 }
 
 TEST(StatusRegisters, NamedBitsAreReadAndWrittenOneByOne) {
