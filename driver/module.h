@@ -26,11 +26,7 @@ using RunState = Vek::Request::RunState;
 using SupplyState = Environment::Power::SupplyStatus::State;
 
 inline constexpr const char* sourceName = "Korvane";
-
-inline const Vek::TraceHandle& moduleTraceHandle() {
-  static const Vek::TraceHandle handle("Pmbus", false);
-  return handle;
-}
+inline constexpr Vek::TraceHandle moduleTraceHandle("Pmbus", false);
 
 inline Vek::String8 unknownTraceContext() { return "<unknown>"; }
 

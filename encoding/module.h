@@ -6,11 +6,7 @@
 namespace HalPmbusPowerSupply {
 
 inline constexpr const char* sourceName = "HalPmbusPowerSupply";
-
-inline const Vek::TraceHandle& moduleTraceHandle() {
-  static const Vek::TraceHandle handle("Pmbus", false);
-  return handle;
-}
+inline constexpr Vek::TraceHandle moduleTraceHandle("Pmbus", false);
 
 inline Vek::String8 unknownTraceContext() { return "<unknown>"; }
 

@@ -51,24 +51,24 @@ class TraceFacility {
 class TraceHandle {
  public:
   /// A handle that is `alwaysOn` traces at every level, whichever are switched on.
-  TraceHandle(Name name, bool alwaysOn) : name_(std::move(name)), alwaysOn_(alwaysOn) {}
+  constexpr TraceHandle(std::string_view name, bool alwaysOn) : name_(name), alwaysOn_(alwaysOn) {}
 
   bool wanted(unsigned level) const { return alwaysOn_ || TraceFacility::wanted_[level]; }
   void write(TraceLine line, const std::function<void(TextStream&)>& buildText) const;
 
  private:
-  Name name_;
+  std::string_view name_;
   bool alwaysOn_;
 };
 
 }  // namespace Vek
 
-/// VEK_TRACE(1, "speed " << speed). The enclosing module supplies `moduleTraceHandle()`,
+/// VEK_TRACE(1, "speed " << speed). The enclosing module supplies `moduleTraceHandle`,
 /// `unknownTraceContext()` and `sourceName`.
-#define VEK_TRACE(level, pieces)                                                                \
-  do {                                                                                          \
-    if (moduleTraceHandle().wanted(level)) [[unlikely]] {                                       \
-      moduleTraceHandle().write({unknownTraceContext(), level, sourceName, __LINE__, __func__}, \
-                                [&](::Vek::TextStream& traceText) { traceText << pieces; });    \
-    }                                                                                           \
+#define VEK_TRACE(level, pieces)                                                              \
+  do {                                                                                        \
+    if (moduleTraceHandle.wanted(level)) [[unlikely]] {                                       \
+      moduleTraceHandle.write({unknownTraceContext(), level, sourceName, __LINE__, __func__}, \
+                              [&](::Vek::TextStream& traceText) { traceText << pieces; });    \
+    }                                                                                         \
   } while (false)
