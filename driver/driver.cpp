@@ -75,7 +75,7 @@ void Driver::onReady() {
 void Driver::doCleanup() {
   runStateIs(initializeRequest(), RunState::cancel);
   runStateIs(statusPollRequest(), RunState::cancel);
-  for (VekFanConfigReactor& fan : vekFanConfigReactorIterator()) {
+  for (const VekFanConfigReactor& fan : vekFanConfigReactorIterator()) {
     fan.doCleanup();
   }
   armIn(clock_, Vek::infinity);

@@ -40,7 +40,7 @@ T& self(Value& value) {
 
 /// `call` takes the `Value` that the operation is run on, and then arguments of the types `A`.
 template <class... A, class Call>
-Operation operation(Call call) {
+Operation operation(const Call& call) {
   const auto unpack = [call]<std::size_t... I>(Value& on, [[maybe_unused]] std::span<Value> values,
                                                std::index_sequence<I...>) {
     return call(on, Parameter<std::decay_t<A>>::from(values[I])...);
@@ -97,11 +97,11 @@ Operation method(std::nullptr_t /*none*/) {
 
 /// The keys, as texts, of a map or of what one of the framework's iterators has yet to visit.
 template <class Entries>
-std::vector<String8> keysOf(Entries entries) {
+std::vector<String8> keysOf(const Entries& entries) {
   std::vector<String8> keys;
   if constexpr (requires { entries.key(); }) {
-    for (; entries; ++entries) {
-      keys.push_back(valueToStrep(entries.key()));
+    for (Entries position = entries; position; ++position) {
+      keys.push_back(valueToStrep(position.key()));
     }
   } else {
     for (const auto& entry : entries) {

@@ -57,6 +57,7 @@ Value invoke(std::string_view what, std::span<const Operation> forms, Value& sel
     throw RangeException(String8(what) + " takes " + usageOf(forms));
   }
   std::vector<Value> values;
+  values.reserve(form->parameters.size());
   for (std::size_t index = 0; index < form->parameters.size(); ++index) {
     values.push_back(
         readArgument(form->parameters[index], form->readers[index], arguments, resolve));

@@ -19,7 +19,8 @@ class Bounded {
   constexpr Bounded() = default;
 
   /// Takes any arithmetic type, so that 256 is refused rather than narrowed to 0 on the way in.
-  template <class Source, class = std::enable_if_t<std::is_arithmetic_v<Source>>>
+  template <class Source>
+    requires std::is_arithmetic_v<Source>
   constexpr explicit Bounded(Source number) : value_(checked(static_cast<double>(number))) {}
 
   constexpr Number value() const { return value_; }
