@@ -32,6 +32,11 @@ constexpr int signExtend(unsigned field, int bits) {
   return static_cast<int>(field & (sign - 1)) - static_cast<int>(field & sign);
 }
 
+/// For the -16 to 15 that an exponent's field can hold. Exact, and every reading needs one.
+constexpr double powerOfTwo(double exponent) {
+  return (1U << static_cast<int>(exponent + 16)) / 65536.0;
+}
+
 /// What does not fit becomes -32768, which every range test that follows refuses.
 S16 truncateToS16(double value) {
   const double whole = std::trunc(value);
@@ -66,7 +71,7 @@ U16 pmbusLinear11Encode(S16 e, double val) {
   if (e < minExponent || e > maxExponent) {
     throw Vek::RangeException(Vek::format("pmbusLinear11Encode: Exponent %d is out of range", e));
   }
-  const S16 y = truncateToS16(val * std::exp2(-e));
+  const S16 y = truncateToS16(val * powerOfTwo(-e));
   if (y < minMantissa || y > maxMantissa) {
     throw Vek::RangeException(Vek::format("pmbusLinear11Encode: Mantissa %d is out of range", y));
   }
@@ -112,14 +117,14 @@ double pmbusLinear11Decode(U16 word) {
   const double y = signExtend(word, mantissaBits);
   const double n = linear11Exponent(word);
   VEK_TRACE(9, "=> pmbusLinear11Decode: man: " << y << " exp: " << n);
-  return y * std::exp2(n);
+  return y * powerOfTwo(n);
 }
 
 double pmbusLinear11UnsignedMantissaDecode(U16 word) {
   const double y = word & unsignedMantissaMask;
   const double n = linear11Exponent(word);
   VEK_TRACE(9, "=> pmbusLinear11Decode: man: " << y << " exp: " << n);
-  return y * std::exp2(n);
+  return y * powerOfTwo(n);
 }
 
 double pmbusLinear16DecodeExponent(U8 voutMode) {
@@ -148,7 +153,7 @@ double decode(U16 word, PmbusEncoding encoding, U8 exponent, const Coefficients&
     case PmbusEncoding::linear11UnsignedMantissa:
       return pmbusLinear11UnsignedMantissaDecode(word);
     case PmbusEncoding::linear16:
-      return word * std::exp2(pmbusLinear16DecodeExponent(exponent));
+      return word * powerOfTwo(pmbusLinear16DecodeExponent(exponent));
     case PmbusEncoding::direct:
       return pmbusDirectDecode(word, c);
     case PmbusEncoding::direct16:

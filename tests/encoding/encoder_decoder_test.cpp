@@ -83,6 +83,7 @@ TEST_F(Conversion, Decodes) {
       {{0xF805, linear11, 0xFF}, 2.5},
       {{0x0400, linear11}, -1024},
       {{0x8001, linear11}, 1.0 / 65536},
+      {{0x7801, linear11}, 32768},
       {{0x07FF, linear11UnsignedMantissa}, 1023},
       {{0x1800, linear16, 0x17}, 12},
       {{0xFFFF, linear16, 0x01}, 131070},
