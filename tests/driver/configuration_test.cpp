@@ -56,6 +56,16 @@ TEST_F(Configuration, APollReadsEveryRegisterBeforeItClearsTheFaults) {
                           "1 read 0x5881 0x00", clearFaults));
 }
 
+TEST_F(Configuration, ExtraDelaysAreAskedForInEveryKindOfRequest) {
+  const std::string delayed = " 0x8000000000058";
+  supply(1, "extraDelays=true" + limits);
+  start();
+  wait(5.5);
+  EXPECT_THAT(takeBus(),
+              AllOf(Each(HasSubstr(delayed)), Contains(HasSubstr(delayed + "4f")),
+                    Contains(HasSubstr(delayed + "79")), Contains(HasSubstr(delayed + "3b"))));
+}
+
 TEST_F(Configuration, TheSecondFanStatusIsReadWhenThereIsAFanThreeOrFour) {
   const std::string secondFanStatus = "1 read 0x5882 0x00";
   const std::pair<std::string, Lines> cases[] = {

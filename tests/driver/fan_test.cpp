@@ -51,6 +51,10 @@ TEST_F(Fans, TheLoopRunsAtThePollIntervalAndFollowsTheConfiguredSpeed) {
   EXPECT_THAT(takeCommands(), IsEmpty());
   wait(0.001);
   EXPECT_THAT(takeCommands(), ElementsAre(80));
+
+  supply(1, "pollInterval=0.25");
+  wait(0.9);
+  EXPECT_THAT(takeCommands(), SizeIs(4));
 }
 
 TEST_F(Fans, AFanThatRunsSlowOrFastSettlesAtItsTarget) {
@@ -94,12 +98,24 @@ TEST_F(Fans, TheThirdZeroReadingInARowFailsThatFanUntilItTurnsAgain) {
   }
 }
 
+TEST_F(Fans, AFailedRequestIsNoReading) {
+  startFans();
+  set("sim/1/READ_FAN_SPEED_1", "0");
+  wait(1);
+  set("sim/1/responding", "false");
+  wait(1);
+  EXPECT_EQ(get("driver/fanSpeedZeroCount/1"), "1");
+}
+
 TEST_F(Fans, ASlotMayIgnoreZeroReadingsAndOneWithoutAnEntryDoesNot) {
+  supply(7, "slotConfig/slot/7/ignoreZeroFanSpeed=true");
   startFans("slotConfig/slot/1/ignoreZeroFanSpeed=true");
   set("sim/1/fanGain", "0");
+  set("sim/7/fanGain", "0");
   wait(10);
   EXPECT_EQ(publishedSpeed(), 0);
   EXPECT_EQ(get("driver/fanSpeedZeroCount/1"), "0");
+  EXPECT_EQ(driver(7).fanSpeedZeroCount()[Korvane::FanId(1)], 0);
 
   del("record/slotConfig/slot/1");
   wait(3);

@@ -120,6 +120,17 @@ TEST_F(OutputCurrent, TheDetectionNeedsExactlyTwoSuppliesThatBothAskForIt) {
   EXPECT_EQ(stateAfterAWhile(), "ok");
 }
 
+TEST_F(OutputCurrent, ThePeerIsTheOtherSupplyWhateverTheirSlots) {
+  del("config/powerSupply/1");
+  del("config/powerSupply/2");
+  supply(3, detecting);
+  supply(7, detecting);
+  set("sim/3/READ_IOUT", "0");
+  startAndAwaitFirstPoll();
+  wait(3);
+  EXPECT_THAT(takeLog(), ElementsAre(StartsWith("Power supply 3 has failed because")));
+}
+
 TEST_F(OutputCurrent, TheFailureIsDumpedBeforeTheChangeOfState) {
   startAndAwaitFirstPoll();
   wait(1);

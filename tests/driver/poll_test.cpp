@@ -42,7 +42,7 @@ class Poll : public Rig {
 };
 
 TEST_F(Poll, AHealthySupplyIsPublishedOkWithItsReadings) {
-  startWith("fans=");
+  startWith("fans= b=7000");
   traceLevels({1, 8});
   wait(1);
   EXPECT_EQ(get("status/state"), "ok");
@@ -60,10 +60,12 @@ TEST_F(Poll, AHealthySupplyIsPublishedOkWithItsReadings) {
           "PowerSupply1 >> OutputCurrent(amps):  20", "PowerSupply1 >> OutputPower(watts) :  240",
           "PowerSupply1 state: ok"));
 
-  set("sim/1/READ_VIN", "0x07fe");  // -2
-  set("sim/1/READ_IOUT", "0x07fe");
+  for (const std::string name : {"VIN", "PIN", "IOUT", "POUT"}) {
+    set("sim/1/READ_" + name, "0x07fe");  // -2
+  }
+  set("sim/1/VOUT_MODE", "0x40");  // DIRECT: 6144 less the offset b.
   wait(1);
-  EXPECT_EQ(readings(), "0 1.25 270 12 2 240");
+  EXPECT_EQ(readings(), "0 1.25 0 0 2 0");
 }
 
 TEST_F(Poll, TheOutputVoltageFollowsVoutModeOnEveryPoll) {
@@ -74,6 +76,9 @@ TEST_F(Poll, TheOutputVoltageFollowsVoutModeOnEveryPoll) {
     wait(1);
     EXPECT_EQ(get("status/outputVoltageSensor/voltage"), volts) << mode;
   }
+  set("sim/1/READ_VOUT", "0x9000");
+  wait(1);
+  EXPECT_EQ(get("status/outputVoltageSensor/voltage"), "72") << "the top bit is no sign";
 }
 
 TEST_F(Poll, RawRegistersArePublishedAndThatOfFans3And4OnlyWithSuchAFan) {
@@ -164,6 +169,21 @@ TEST_F(Poll, GarbledPollsAreDroppedTwiceAndThenFailTheSupplyUntilAValidOne) {
     EXPECT_EQ(stateAfterPollWith(word), "ok");
   }
   EXPECT_THAT(takeLog(), IsEmpty());
+
+  set("record/checkRegisterValidity", "false");
+  EXPECT_EQ(stateAfterPollWith("0x0848"), "powerLoss");
+}
+
+TEST_F(Poll, ASupplyThatIsGarbledOnAndOffIsLoggedOnceInFiveSeconds) {
+  supply(7, "checkRegisterValidity=true validRegisterValues/STATUS_WORD=0");
+  startAndAwaitFirstPoll();
+  for (const std::size_t messages : {2U, 0U, 2U}) {
+    set("sim/7/STATUS_WORD", "1");
+    wait(3);
+    set("sim/7/STATUS_WORD", "0");
+    wait(1);
+    EXPECT_THAT(takeLog(), AllOf(SizeIs(messages), Each(StartsWith("Power supply 7 "))));
+  }
 }
 
 TEST_F(Poll, SixRegistersAreScreenedUpToTheFirstInvalidOneAndOneWithoutAListIsValid) {
@@ -249,16 +269,16 @@ TEST_F(Poll, EachFanIsJudgedByItsOwnBits) {
 }
 
 TEST_F(Poll, AStalledFanIsFailedUnlessItsSlotAllowsThat) {
-  startWith("");
-  set("sim/1/fanGain", "0");
-  wait(6);
-  EXPECT_EQ(get("record/fan/1/envStatus/hwStatus"), "2");
+  const auto healthAfterAPoll = [&] {
+    wait(1);
+    return values("record/fan/", {"1/envStatus/hwStatus", "3/envStatus/hwStatus"});
+  };
+  startWith("fans=1,3 fan/3/envConfig/speed=0");
+  EXPECT_EQ(healthAfterAPoll(), "1 2");
   set("record/slotConfig/slot/1/ignoreZeroFanSpeed", "true");
-  wait(1);
-  EXPECT_EQ(get("record/fan/1/envStatus/hwStatus"), "1");
+  EXPECT_EQ(healthAfterAPoll(), "1 1");
   del("record/slotConfig/slot/1");
-  wait(1);
-  EXPECT_EQ(get("record/fan/1/envStatus/hwStatus"), "2");
+  EXPECT_EQ(healthAfterAPoll(), "1 2");
 }
 
 TEST_F(Poll, OnlyAJudgedPollRestoresTheSlotsPollInterval) {

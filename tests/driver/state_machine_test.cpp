@@ -38,6 +38,10 @@ TEST_F(StateMachine, PollsFiveSecondsAfterTheInitialisationAndThenAnIntervalAfte
   EXPECT_EQ(pollsDuring(0.001), 1);
   EXPECT_EQ(pollsDuring(2.008), 0);
   EXPECT_EQ(pollsDuring(0.001), 1);
+
+  set("sim/1/failNext", "1");  // The interval follows a failed poll too.
+  EXPECT_EQ(pollsDuring(4.017), 0);
+  EXPECT_EQ(pollsDuring(0.001), 1);
 }
 
 TEST_F(StateMachine, TenFailedInitialisationsAreForgiven) {
@@ -98,6 +102,17 @@ TEST_F(StateMachine, TheEleventhFailedPollGivesTheSupplyUpButPollingGoesOn) {
   set("sim/1/responding", "true");
   EXPECT_EQ(stateAfter(1), "accessFailed");  // Only a fan's answer changes the driver's state.
   EXPECT_EQ(get("status/state"), "ok");
+  EXPECT_EQ(get("record/tempSensor/1/envStatus/hwStatus"), "1");
+}
+
+TEST_F(StateMachine, ADeadBusIsLoggedOnceInFiveMinutes) {
+  supply(7, "fans=");
+  startAndAwaitFirstPoll();
+  set("sim/7/responding", "false");
+  for (const double seconds : {305, 15}) {  // It is first given up after eleven.
+    wait(seconds);
+    EXPECT_THAT(takeLog(), ElementsAre("Power supply 7 has failed (not accessible over smbus)."));
+  }
 }
 
 TEST_F(StateMachine, FanFailuresCountTowardTheLimitAndAFanThatAnswersRevivesTheDriver) {

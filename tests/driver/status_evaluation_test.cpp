@@ -200,6 +200,20 @@ TEST_F(StatusEvaluation, AFilteredRegisterCountsOnlyBeyondItsOwnMaximum) {
   EXPECT_TRUE(poll(trouble).faulty);
 }
 
+TEST_F(StatusEvaluation, EachFilterObeysItsOwnSwitch) {
+  const std::pair<std::string, std::string> countersBySwitch[] = {
+      {"cmlFaultFilter", "1 0 0 0"},
+      {"voltageFaultFilter", "0 1 1 0"},
+      {"fanWarningFilter", "0 0 0 1"},
+  };
+  start();
+  for (const auto& [name, expected] : countersBySwitch) {
+    slowSupply(name + "=true");
+    poll({{"WORD", 0xa402}, {"FANS_1_2", 0x01}});
+    EXPECT_EQ(counters(), expected) << name;
+  }
+}
+
 TEST_F(StatusEvaluation, FiltersHoldBackNeitherTheStatusWordNorAFanFault) {
   startWith(allFilters + "maxConsecutiveVoutFaults=9 maxConsecutiveFanWarnings=9");
   EXPECT_TRUE(poll({{"WORD", 0x8020}}).faulty);
@@ -251,6 +265,20 @@ TEST_F(StatusEvaluation, TheOverheatMessageQuotesTheHottestSensorAsLastPublished
   expectDetail("sensor 2 reading N/A");
   del("record/tempSensor/2");
   expectDetail("Temperature reading is not available for this model");
+}
+
+TEST_F(StatusEvaluation, EachOfTheTenWarningsNamesItsSlotOnceInFiveMinutes) {
+  const Registers warnings = {{"WORD", 0xe404}, {"VOUT", 0x60},        {"IOUT", 0x21},
+                              {"INPUT", 0x63},  {"TEMPERATURE", 0x40}, {"FANS_1_2", 0x20}};
+  supply(7, "overTempDampeningDuration=0");
+  for (const auto& [name, bits] : warnings) {
+    set("sim/7/STATUS_" + name, std::to_string(bits));
+  }
+  startAndAwaitFirstPoll();
+  for (const double seconds : {300, 2}) {
+    wait(seconds);
+    EXPECT_THAT(takeLog(), AllOf(SizeIs(10), Each(StartsWith("Power supply 7 "))));
+  }
 }
 
 TEST_F(StatusEvaluation, TracingChangesNothingThatIsPublishedCountedOrLogged) {
