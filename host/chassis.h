@@ -1,6 +1,6 @@
 // The switch around the agent: the state database with the configuration and the software fuse, and
 // for each slot a bus with a simulated supply on it. What it refuses, with `Vek::RangeException`,
-// changes nothing.
+// changes nothing, save what a supply's settings have written into another record's objects.
 #pragma once
 
 #include <functional>
