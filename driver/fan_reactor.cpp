@@ -83,9 +83,13 @@ void FanReactor::doPoll() {
 }
 
 void FanReactor::doResume() const {
-  const bool tickAhead = clock_.get() && clock_.get()->armed();
-  if (!tickAhead && operable() && listedFan()) {
-    startCycle();  // Does nothing to one that is under way.
+  const bool runs =
+      isArmed(clock_) || statusOf(fanPollAndConfigRequest()) == RequestStatus::running;
+  if (!runs && operable() && listedFan()) {
+    startCycle();
+    // A tick brings the command up to date. That can raise, which must hold up neither the poll's
+    // verdict nor this cycle's reading.
+    armIn(clock_, 0);
   }
 }
 

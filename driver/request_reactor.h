@@ -27,6 +27,11 @@ void armIn(const Vek::OwnedReactor<ClockReactor>& clock, double seconds) {
   }
 }
 
+template <class ClockReactor>
+bool isArmed(const Vek::OwnedReactor<ClockReactor>& clock) {
+  return clock.get() && clock.get()->armed();
+}
+
 inline void runStateIs(const Ptr<OrimRequest>& request, RunState state) {
   if (request) {
     request->runState(state);

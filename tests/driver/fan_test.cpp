@@ -188,10 +188,12 @@ TEST_F(Fans, APollThatSucceedsStartsALoopThatHasPaused) {
     supply(1);
     wait(1.002);  // Half a millisecond before the fan's tick.
     pause();
+    wait(0.1);
+    takeBus();
     set("record/fan/1/envConfig/speed", "100");
     set("sim/1/fanGain", "0");
     wait(20);
-    EXPECT_EQ(get("sim/1/FAN_COMMAND_1"), "100") << cause;
+    EXPECT_THAT(takeCommands(), AllOf(Not(IsEmpty()), Each(100))) << cause;
     EXPECT_EQ(get("record/fan/1/envStatus/hwStatus"), "2") << cause;
   }
 }
