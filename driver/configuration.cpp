@@ -47,11 +47,7 @@ void Driver::handleConfigured() {
   }
   // The pass resets a running initialisation, which may be all that leads to the next poll, and a
   // driver that is initializing already has no change of state to start it again.
-  const Finally keepInitializing([&] {
-    if (state() == DriverState::initializing) {
-      runStateIs(initializeRequest(), RunState::start);
-    }
-  });
+  const Finally startAgain([&] { keepInitializing(); });
   copyConversionParameters();
   clearFaultsIs(0);
   buildInitializeList();

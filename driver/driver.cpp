@@ -73,6 +73,7 @@ void Driver::onReady() {
 }
 
 void Driver::doCleanup() {
+  pollsUnderWay_ = false;
   runStateIs(initializeRequest(), RunState::cancel);
   runStateIs(statusPollRequest(), RunState::cancel);
   for (const VekFanConfigReactor& fan : vekFanConfigReactorIterator()) {
@@ -104,14 +105,17 @@ Ptr<Environment::Power::SupplyStatus> Driver::powerSupplyEnvStatus() const {
 
 void Driver::clockIs(const Ptr<const Vek::Clock>& clock) {
   clock_.notifierIs(clock, *this, &Driver::newClock);
+  resumePolling();
 }
 
 void Driver::initializeRequestIs(const Ptr<OrimRequest>& request) {
   initializeRequest_.notifierIs(request, *this, &Driver::newInitializeRequest);
+  resumePolling();
 }
 
 void Driver::statusPollRequestIs(const Ptr<OrimRequest>& request) {
   statusPollRequest_.notifierIs(request, *this, &Driver::newStatusPollRequest);
+  resumePolling();
 }
 
 Ptr<Driver::VekClock> Driver::newClock(const Ptr<const Vek::Clock>& clock) {

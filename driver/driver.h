@@ -174,6 +174,8 @@ class Driver final : public PmbusDevice::Notifiee, public DriverAttributes {
   Transfer clearLatchedFaults();
 
   // state_machine.cpp
+  void keepInitializing() const;
+  void resumePolling();
   void publishInaccessible();
   bool giveUpIfInaccessible();
 
@@ -211,6 +213,7 @@ class Driver final : public PmbusDevice::Notifiee, public DriverAttributes {
   Vek::Collection<FanId, VekFanConfigReactor> vekFanConfigReactor_;
   DriverState state_ = DriverState::unconfigured;
   bool constructed_ = false;
+  bool pollsUnderWay_ = false;  // From the first poll until a clean-up.
 };
 
 /// A new driver, switched on.

@@ -62,6 +62,8 @@ void Driver::handlePollComplete() {
     handlePollFailure();
   } else if (status == RequestStatus::succeeded) {
     handlePollSuccess();
+  } else if (status == RequestStatus::cancelled) {
+    resumePolling();
   }
 }
 

@@ -42,7 +42,24 @@ void Driver::handleTimeout() {
     return;
   }
   armIn(clock_, Vek::infinity);  // The poll's completion sets the next deadline.
+  pollsUnderWay_ = true;
+  keepInitializing();
   runStateIs(statusPollRequest(), RunState::start);
+}
+
+/// The fans wait for the initialisation, so one that was reset or cancelled has to run again.
+void Driver::keepInitializing() const {
+  if (state() == DriverState::initializing) {
+    runStateIs(initializeRequest(), RunState::start);
+  }
+}
+
+/// Only a completion arms the timer. This makes up for one that will not come, because whoever let
+/// go of a request cancelled it, or because a request or the clock was away.
+void Driver::resumePolling() {
+  if (pollsUnderWay_ && notifier() && !isArmed(clock_)) {
+    armIn(clock_, device().pollInterval());
+  }
 }
 
 void Driver::handleRequestFailure() {
@@ -68,6 +85,8 @@ void Driver::handleInitializeComplete() {
     }
     stateIs(DriverState::polling);
     DRIVER_TRACE(2, "Power events logging is on");
+  } else if (status == RequestStatus::cancelled) {
+    resumePolling();
   }
 }
 

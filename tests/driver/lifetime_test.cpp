@@ -97,8 +97,19 @@ TEST_F(Lifetime, ARequestThatTheDriverLetsGoOfIsCancelled) {
 }
 
 TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
+  const auto lendToRelay = [&](const std::string& request) {
+    set("agent/reactor/vekPowerFuseRelay/A/request",
+        "agent/reactor/powerSupplyDriver/1/" + request);
+    set("agent/reactor/vekPowerFuseRelay/A/request", "");
+  };
   const std::function<void(Driver&)> cases[] = {
+      [](Driver& d) { d.clockIs(d.clockDel()); },
       [](Driver& d) { d.statusPollRequestIs(d.statusPollRequestDel()); },
+      [&](Driver& d) {
+        const auto request = d.statusPollRequestDel();
+        wait(2);
+        d.statusPollRequestIs(request);
+      },
       [](Driver& d) {
         const auto fan = d.vekFanConfigReactor(FanId(1));
         fan->fanPollAndConfigRequestIs(fan->fanPollAndConfigRequestDel()->notifier());
@@ -106,10 +117,14 @@ TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
       [](Driver& d) {
         Korvane::driverFactory(nullptr, nullptr, nullptr, nullptr, nullptr, d.statusPollRequest());
       },
-      [&](Driver& /*d*/) {
-        set("agent/reactor/vekPowerFuseRelay/A/request",
-            "agent/reactor/powerSupplyDriver/1/statusPollRequest");
-        set("agent/reactor/vekPowerFuseRelay/A/request", "");
+      [&](Driver& /*d*/) { lendToRelay("statusPollRequest"); },
+      [&](Driver& d) {
+        d.handleConfigured();
+        lendToRelay("initializeRequest");
+      },
+      [](Driver& d) {
+        d.handleConfigured();
+        d.initializeRequestIs(d.initializeRequestDel());
       },
   };
   supply(1);
@@ -118,12 +133,14 @@ TEST_F(Lifetime, ARequestThatSomebodyLetGoOfWorksAsBefore) {
   int row = 0;
   for (const auto& letGo : cases) {
     SCOPED_TRACE(row++);
-    supply(1);
-    wait(5.5);
-    letGo(driver());
-    set("sim/1/STATUS_WORD", "0x0848");
-    EXPECT_THAT(sentDuring(1), Contains("1 write 0x583b 0x003c"));
-    EXPECT_EQ(get("status/state"), "powerLoss");
+    for (const double moment : {5.5, 6.011}) {  // Between two polls, and during one.
+      supply(1);
+      wait(moment);
+      letGo(driver());
+      set("sim/1/STATUS_WORD", "0x0848");
+      EXPECT_THAT(sentDuring(1.1), Contains("1 write 0x583b 0x003c")) << moment;
+      EXPECT_EQ(get("status/state"), "powerLoss") << moment;
+    }
   }
 }
 
@@ -145,6 +162,15 @@ TEST_F(Lifetime, CleanUpStopsTheRequestsAndThePollTimerButNotTheFanTimers) {
   EXPECT_THAT(sentDuring(10),
               AllOf(Contains("1 write 0x583b 0x003c"), Not(Contains(HasSubstr("0x5879")))));
   EXPECT_EQ(subject->state(), Driver::DriverState::polling);
+}
+
+TEST_F(Lifetime, APollThatCleanUpCancelsIsNotMadeUpForEvenWhenTheNewsIsDeferred) {
+  supply(1, "fans=");
+  const auto subject = newDriver(Vek::make<Vek::ActivityConfig>("activity"));
+  wait(5.005);
+  ASSERT_EQ(subject->statusPollRequest()->status(), RequestStatus::running);
+  subject->doCleanup();
+  EXPECT_THAT(sentDuring(10), IsEmpty());
 }
 
 TEST_F(Lifetime, AConstructorThatRaisesLeavesNothingBehind) {

@@ -77,7 +77,11 @@ const Lines mishaps{
 const std::string reconfigure =
     "set config/powerSupply/$/ready false;set config/powerSupply/$/ready true;";
 const std::string threshold = "set config/powerSupply/$/tempSensor/1/envConfig/criticalThreshold ";
-const std::string relayRequest = "set agent/reactor/vekPowerFuseRelay/A/request ";
+
+std::string lendToRelay(const std::string& request) {
+  const std::string set = "set agent/reactor/vekPowerFuseRelay/A/request ";
+  return set + "agent/reactor/powerSupplyDriver/$/" + request + ";" + set + "\"\"";
+}
 
 // Polls lie close together, so that chance finds the moments at which a request is under way.
 const std::string swap = "supply $ fans=1,2 pollInterval=0.03 slotConfig/defaultPollInterval=0.03";
@@ -90,8 +94,8 @@ const Lines episodes{
     "set sim/$/failNext ?failures;" + reconfigure,
     "set sim/$/responding false;wait ?pause;set sim/$/responding true",
     threshold + "80;" + reconfigure + threshold + "-inf",  // Raises: there is no warning threshold.
-    reconfigure + relayRequest + "agent/reactor/powerSupplyDriver/$/statusPollRequest;" +
-        relayRequest + "\"\"",
+    lendToRelay("statusPollRequest"),
+    reconfigure + lendToRelay("initializeRequest"),
     "relay ?relay $ ?fuse",
     "set fuse/powerOffRequested/ ?fuse now;wait ?pause;del fuse/powerOffRequested/ ?fuse",
     "wait ?pause",
@@ -315,7 +319,7 @@ TEST_F(Soak, TheAgentOutlastsMishapsAndMisuse) {
 
 TEST_F(Soak, ASupplyThatIsPublishedOkIsWatched) {
   int checks = 0;
-  for (unsigned round = 0; round < 300 && !HasFailure(); ++round) {
+  for (unsigned round = 0; round < 400 && !HasFailure(); ++round) {
     for (int count = 0; count < 8; ++count) {
       playEpisode();
     }
