@@ -77,6 +77,8 @@ const Lines mishaps{
 const std::string reconfigure =
     "set config/powerSupply/$/ready false;set config/powerSupply/$/ready true;";
 const std::string threshold = "set config/powerSupply/$/tempSensor/1/envConfig/criticalThreshold ";
+// It raises because there is no warning threshold.
+const std::string raisingPass = threshold + "80;" + reconfigure + threshold + "-inf";
 
 std::string lendToRelay(const std::string& request) {
   const std::string set = "set agent/reactor/vekPowerFuseRelay/A/request ";
@@ -93,7 +95,8 @@ const Lines episodes{
     "set sim/$/failNext ?failures",
     "set sim/$/failNext ?failures;" + reconfigure,
     "set sim/$/responding false;wait ?pause;set sim/$/responding true",
-    threshold + "80;" + reconfigure + threshold + "-inf",  // Raises: there is no warning threshold.
+    raisingPass,
+    reconfigure + raisingPass,
     lendToRelay("statusPollRequest"),
     reconfigure + lendToRelay("initializeRequest"),
     "relay ?relay $ ?fuse",
